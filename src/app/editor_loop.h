@@ -1,0 +1,4 @@
+#pragma once
+
+// Where the user works: one command per pass until the quit request.
+void EditorLoop(int item);

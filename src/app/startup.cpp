@@ -1,0 +1,82 @@
+#include "app/startup.h"
+
+#include "app/closing_screen.h"
+#include "app/editor_loop.h"
+#include "app/program_exit.h"
+#include "app/status_line.h"
+#include "files/drawing_files.h"
+#include "grid/grid_display.h"
+#include "grid/song_grid.h"
+#include "music/calibration.h"
+#include "music/flash_path.h"
+#include "platform/machine.h"
+#include "toolkit/clock.h"
+#include "toolkit/random.h"
+#include "toolkit/text_helpers.h"
+#include "toolkit/toolkit_state.h"
+
+ProgramState Program;
+
+namespace {
+
+void OpenFirstPicture() {
+  Gfx().ClearDevice();
+  WipeGrid();
+  RedrawGrid();
+}
+
+void ShutDown(Platform& platform) {
+  platform.LeavingGraphics();
+  Gfx().CloseGraph();
+  platform.SpeakerOff();
+  ShowClosingScreen(platform.Console());
+}
+
+}  // namespace
+
+void ResetProgramState() {
+  Program = ProgramState{};
+  Grid = GridState{};
+  Display = DisplayState{};
+  StatusLine = StatusLineState{};
+  Toolkit = ToolkitState{};
+  Clock = ClockState{};
+  RandomGenerator = RandomState{};
+  Words = LineSplitState{};
+  Flash = FlashState{};
+  DrawingFiles = DrawingFileState{};
+  Timing = TempoState{};
+}
+
+int RunProgram(Platform& platform, const std::string& picture) {
+  ResetProgramState();
+  UsePlatform(&platform);
+  platform.AttachScreen(&Gfx());
+  try {
+    try {
+      Timing.Tempo = 1.5;
+      Timing.Trans = 3.4;
+      Calibrate(Timing.Tempo, Timing.Trans);
+      Program.ProgramId = "PLINKA";
+      Program.ProductName = "Plinkart";
+      Randomize(platform.RandomSeed());
+      StartGraphics();
+      Program.CurrentItem = 1;
+      Program.Running = true;
+      StartClock();
+      Display.ClearSquaresOnWipe = true;
+      (void)picture;  // a named picture is opened once drawings can be loaded
+      OpenFirstPicture();
+      ComposeStatusLine();
+      while (Program.Running && !Toolkit.QuitRequested) EditorLoop(Program.CurrentItem);
+    } catch (const CloseRequested&) {
+      // The window was closed, or the key script ran out: shut down as after Esc.
+    }
+    ShutDown(platform);
+  } catch (const ProgramExit& exit) {
+    Gfx().CloseGraph();
+    platform.SpeakerOff();
+    return exit.code;
+  }
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "files/drawing_files.h"
+
+DrawingFileState DrawingFiles;

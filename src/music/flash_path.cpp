@@ -1,0 +1,5 @@
+#include "music/flash_path.h"
+
+FlashState Flash;
+
+void ClearFlashPath() {}

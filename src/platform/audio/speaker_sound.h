@@ -1,0 +1,59 @@
+// Turns what the emulated PC speaker is given (port levels, the timer tone,
+// silence) into 48 kHz PCM without adding aliasing, on one continuous time line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+constexpr int kPcmSamplesPerSecond = 48000;
+
+// The output passes a DC blocker, y[n] = x[n] - x[n-1] + kDcBlockerPole * y[n-1]:
+// its corner near 7.6 Hz lies far below the lowest note (27 Hz).
+constexpr double kDcBlockerPole = 0.999;
+
+// Samples of output that level_count speaker levels make, rounded: the length
+// of the PCM once everything added has been flushed.
+int64_t PcmSamplesForLevels(int64_t level_count);
+
+class SpeakerSound {
+ public:
+  SpeakerSound();
+  ~SpeakerSound();
+  SpeakerSound(const SpeakerSound&) = delete;
+  SpeakerSound& operator=(const SpeakerSound&) = delete;
+
+  // Speaker levels (0 or 1) at kSpeakerLevelsPerSecond.
+  void AddLevels(const uint8_t* levels, size_t count);
+  // The timer-driven tone generator sounding for level_count level periods.
+  void AddTone(int frequency_hz, size_t level_count);
+  // The speaker off for level_count level periods.
+  void AddSilence(size_t level_count);
+  // Everything added so far, pushed through to the output.
+  void Flush();
+  // Drops whatever the output still holds (the speaker silenced at once).
+  void Drop();
+  // PCM made since the last call.
+  std::vector<int16_t> TakePcm();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A mono 16-bit WAV file at kPcmSamplesPerSecond.
+class WavWriter {
+ public:
+  explicit WavWriter(const std::string& path);  // throws std::runtime_error when it cannot be created
+  ~WavWriter();
+  WavWriter(const WavWriter&) = delete;
+  WavWriter& operator=(const WavWriter&) = delete;
+  void Write(const std::vector<int16_t>& pcm);
+  void Close();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

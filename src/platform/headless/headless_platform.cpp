@@ -1,0 +1,171 @@
+#include "platform/headless/headless_platform.h"
+
+#include <iostream>
+
+#include "platform/audio/speaker_sound.h"
+#include "platform/png_file.h"
+#include "platform/raster/raster.h"
+
+namespace {
+
+constexpr int64_t kTicksPerMs = HeadlessPlatform::kTicksPerSecond / 1000;
+constexpr int64_t kTicksPerLevel = HeadlessPlatform::kTicksPerSecond / kSpeakerLevelsPerSecond;
+constexpr int64_t kClickHoldMs = 100;
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
+  if (!options_.audio_out_path.empty()) {
+    sound_ = std::make_unique<SpeakerSound>();
+    wav_ = std::make_unique<WavWriter>(options_.audio_out_path);
+  }
+  DeliverArrived();
+}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+AdapterAnswer HeadlessPlatform::DetectAdapter() { return options_.adapter; }
+
+void HeadlessPlatform::AttachScreen(const raster::Raster* screen) { screen_ = screen; }
+
+void HeadlessPlatform::LeavingGraphics() {
+  if (!options_.screenshot_path.empty()) WriteScreen(options_.screenshot_path);
+}
+
+void HeadlessPlatform::WriteScreen(const std::string& path) {
+  if (screen_ == nullptr || !screen_->Active()) return;
+  try {
+    WritePng(path, RgbPicture{screen_->Width(), screen_->Height(), screen_->ToRgb()});
+  } catch (const std::runtime_error& e) {
+    std::cerr << "plinkart: screenshot not written: " << e.what() << "\n";
+    failed_ = true;
+  }
+}
+
+void HeadlessPlatform::Advance(int64_t ticks) {
+  now_ticks_ += ticks;
+  DeliverArrived();
+}
+
+// Moves every script event whose time has come into the machine.
+void HeadlessPlatform::DeliverArrived() {
+  const auto& script = options_.script;
+  while (next_event_ < script.size() && script[next_event_].at_ms * kTicksPerMs <= now_ticks_) {
+    const ScriptEvent& event = script[next_event_++];
+    switch (event.kind) {
+      case ScriptEvent::kKey:
+        buffer_.insert(buffer_.end(), event.bytes.begin(), event.bytes.end());
+        keys_arrived_ += event.bytes.size();
+        break;
+      case ScriptEvent::kClick:
+        button_release_ticks_ = event.at_ms * kTicksPerMs + kClickHoldMs * kTicksPerMs;
+        [[fallthrough]];
+      case ScriptEvent::kMove:
+        mouse_.x = event.x;
+        mouse_.y = event.y;
+        break;
+      case ScriptEvent::kShot:
+        pending_shots_.emplace_back(keys_arrived_, event.file);
+        break;
+    }
+  }
+}
+
+void HeadlessPlatform::TakeDueShots() {
+  while (!pending_shots_.empty() && pending_shots_.front().first <= keys_read_) {
+    WriteScreen(pending_shots_.front().second);
+    pending_shots_.erase(pending_shots_.begin());
+  }
+}
+
+bool HeadlessPlatform::ScriptUsedUp() const {
+  return next_event_ == options_.script.size() && buffer_.empty() && pending_shots_.empty() &&
+         now_ticks_ >= button_release_ticks_;
+}
+
+bool HeadlessPlatform::KeyWaiting() {
+  TakeDueShots();
+  if (!buffer_.empty()) return true;
+  if (ScriptUsedUp()) throw CloseRequested{};
+  Advance(kTicksPerMs);  // an idle poll lets a millisecond pass, so a polling loop moves on
+  return !buffer_.empty();
+}
+
+uint8_t HeadlessPlatform::ReadKeyByte() {
+  TakeDueShots();
+  while (buffer_.empty()) {
+    if (ScriptUsedUp()) throw CloseRequested{};
+    // Nothing to read: time passes until the next event of the script.
+    const auto& script = options_.script;
+    const int64_t next = next_event_ < script.size() ? script[next_event_].at_ms * kTicksPerMs : now_ticks_ + kTicksPerMs;
+    Advance(std::max(next, now_ticks_ + kTicksPerMs) - now_ticks_);
+    TakeDueShots();
+  }
+  const uint8_t byte = buffer_.front();
+  buffer_.pop_front();
+  ++keys_read_;
+  return byte;
+}
+
+int HeadlessPlatform::SecondsOfDay() {
+  return static_cast<int>((options_.start_seconds + now_ticks_ / kTicksPerSecond) % 86400);
+}
+
+void HeadlessPlatform::DelayMs(int ms) {
+  if (ms > 0) Advance(ms * kTicksPerMs);
+}
+
+// Renders the speaker's time line up to now: the running tone, or silence.
+void HeadlessPlatform::CatchUpSound() {
+  if (!sound_) return;
+  const size_t levels = static_cast<size_t>((now_ticks_ - sound_ticks_) / kTicksPerLevel);
+  if (levels > 0) {
+    if (tone_hz_ > 0) sound_->AddTone(tone_hz_, levels);
+    else sound_->AddSilence(levels);
+    sound_ticks_ += static_cast<int64_t>(levels) * kTicksPerLevel;
+  }
+  wav_->Write(sound_->TakePcm());
+}
+
+void HeadlessPlatform::SpeakerLevels(const std::vector<uint8_t>& levels) {
+  if (sound_) {
+    CatchUpSound();
+    sound_->AddLevels(levels.data(), levels.size());
+    sound_ticks_ += static_cast<int64_t>(levels.size()) * kTicksPerLevel;
+    wav_->Write(sound_->TakePcm());
+  }
+  Advance(static_cast<int64_t>(levels.size()) * kTicksPerLevel);
+}
+
+void HeadlessPlatform::SpeakerTone(int frequency_hz) {
+  CatchUpSound();
+  tone_hz_ = frequency_hz;
+}
+
+void HeadlessPlatform::SpeakerOff() {
+  CatchUpSound();
+  tone_hz_ = 0;
+}
+
+bool HeadlessPlatform::MousePresent() { return options_.mouse; }
+
+MouseState HeadlessPlatform::Mouse() {
+  MouseState state = mouse_;
+  state.left = now_ticks_ < button_release_ticks_;
+  return state;
+}
+
+uint32_t HeadlessPlatform::RandomSeed() {
+  return options_.seed ? *options_.seed : static_cast<uint32_t>(SecondsOfDay());
+}
+
+std::ostream& HeadlessPlatform::Console() { return options_.console ? *options_.console : std::cout; }
+
+void HeadlessPlatform::Finish() {
+  if (!sound_) return;
+  CatchUpSound();
+  sound_->Flush();
+  wav_->Write(sound_->TakePcm());
+  wav_->Close();
+  sound_.reset();
+}

@@ -1,0 +1,82 @@
+// The headless platform: no window and no sound device. Time is simulated and
+// moves only by delays, sounded chords and idle key polls, so a run of minutes
+// takes milliseconds; input comes from a key script.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+#include "platform/platform.h"
+
+class SpeakerSound;
+class WavWriter;
+
+struct HeadlessOptions {
+  std::vector<ScriptEvent> script;
+  AdapterAnswer adapter;
+  bool mouse = false;
+  std::optional<uint32_t> seed;
+  int start_seconds = 12 * 3600;  // time of day at the start
+  std::string screenshot_path;    // PNG of the last screen before graphics mode is left
+  std::string audio_out_path;     // WAV of everything the speaker played
+  std::ostream* console = nullptr;  // standard output when null
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  // Throws std::runtime_error when the WAV file cannot be created.
+  explicit HeadlessPlatform(HeadlessOptions options);
+  ~HeadlessPlatform() override;
+
+  AdapterAnswer DetectAdapter() override;
+  void AttachScreen(const raster::Raster* screen) override;
+  void LeavingGraphics() override;
+  bool KeyWaiting() override;
+  uint8_t ReadKeyByte() override;
+  int SecondsOfDay() override;
+  void DelayMs(int ms) override;
+  void SpeakerLevels(const std::vector<uint8_t>& levels) override;
+  void SpeakerTone(int frequency_hz) override;
+  void SpeakerOff() override;
+  bool MousePresent() override;
+  MouseState Mouse() override;
+  uint32_t RandomSeed() override;
+  std::ostream& Console() override;
+
+  // Simulated time since the start, in ticks of kTicksPerSecond.
+  static constexpr int64_t kTicksPerSecond = 1004000;  // whole ticks per millisecond and per speaker level
+  int64_t NowTicks() const { return now_ticks_; }
+
+  // Ends the run: the rest of the sound goes to the WAV file, which is closed.
+  void Finish();
+  // A screenshot could not be written.
+  bool Failed() const { return failed_; }
+
+ private:
+  void Advance(int64_t ticks);
+  void DeliverArrived();
+  void TakeDueShots();
+  bool ScriptUsedUp() const;
+  void CatchUpSound();
+  void WriteScreen(const std::string& path);
+
+  HeadlessOptions options_;
+  const raster::Raster* screen_ = nullptr;
+  int64_t now_ticks_ = 0;
+  size_t next_event_ = 0;
+  std::deque<uint8_t> buffer_;  // the keyboard buffer
+  size_t keys_arrived_ = 0, keys_read_ = 0;
+  std::vector<std::pair<size_t, std::string>> pending_shots_;  // keys that must be read first, file
+  MouseState mouse_;
+  int64_t button_release_ticks_ = 0;
+  int tone_hz_ = 0;
+  int64_t sound_ticks_ = 0;  // the sound is rendered up to here
+  std::unique_ptr<SpeakerSound> sound_;
+  std::unique_ptr<WavWriter> wav_;
+  bool failed_ = false;
+};

@@ -1,0 +1,75 @@
+// The one seam between the program and the machine it runs on. Everything the
+// program once took from the PC (BIOS keyboard, speaker and timer, display
+// adapter, mouse driver, clock, text console) is reached through Platform.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace raster { class Raster; }
+
+// Display adapters, numbered as the PC's graphics library numbers them.
+enum Adapter : int {
+  kNoAdapter = 0, kCGA = 1, kMCGA = 2, kEGA = 3, kEGA64 = 4, kEGAMono = 5,
+  kIBM8514 = 6, kHercMono = 7, kATT400 = 8, kVGA = 9, kPC3270 = 10,
+};
+
+// What the machine's display answers when the program looks for an adapter.
+struct AdapterAnswer {
+  int adapter = kVGA;
+  bool low_resolution = false;  // an EGA that runs in its 640 x 200 mode
+};
+
+struct MouseState {
+  int x = 0, y = 0;
+  bool left = false, middle = false, right = false;
+};
+
+// Thrown out of any platform call that waits, when the user closes the window
+// or a headless key script is used up: the program unwinds to its shut-down.
+struct CloseRequested {};
+
+// The emulated machine runs this many speaker-loop iterations per second; each
+// iteration writes the speaker port five times.
+constexpr int kLoopsPerSecond = 40160;
+constexpr int kSpeakerLevelsPerSecond = 5 * kLoopsPerSecond;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Display. The platform presents the attached screen before every wait.
+  virtual AdapterAnswer DetectAdapter() = 0;
+  virtual void AttachScreen(const raster::Raster* screen) = 0;
+  // Called just before graphics mode is left, while the last screen still stands.
+  virtual void LeavingGraphics() {}
+
+  // BIOS keyboard: a test whether a key is waiting, and a blocking read of one
+  // byte (a character, or 0 announcing that the next read is a scan code).
+  virtual bool KeyWaiting() = 0;
+  virtual uint8_t ReadKeyByte() = 0;
+
+  // Time: the time of day in whole seconds since midnight, and a delay.
+  virtual int SecondsOfDay() = 0;
+  virtual void DelayMs(int ms) = 0;
+
+  // Speaker. SpeakerLevels sounds a run of port levels (0 or 1, at
+  // kSpeakerLevelsPerSecond) and returns when it has sounded. SpeakerTone starts
+  // the timer-driven tone generator, which sounds until SpeakerOff; SpeakerOff
+  // also drops whatever sound is still queued.
+  virtual void SpeakerLevels(const std::vector<uint8_t>& levels) = 0;
+  virtual void SpeakerTone(int frequency_hz) = 0;
+  virtual void SpeakerOff() = 0;
+
+  // Mouse driver.
+  virtual bool MousePresent() = 0;
+  virtual MouseState Mouse() = 0;
+
+  // The seed of the random generator: fixed by the user, else from the clock.
+  virtual uint32_t RandomSeed() = 0;
+
+  // The text screen that is left when graphics mode ends.
+  virtual std::ostream& Console() = 0;
+};

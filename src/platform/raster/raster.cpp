@@ -1,0 +1,381 @@
+#include "platform/raster/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace raster {
+namespace {
+
+// The screen sizes of the modes we offer, all with 16 colours. Adapters that
+// had fewer colours get them too, so that nothing the program draws is lost.
+struct ModeSize { int driver, first_mode, last_mode, width, height; };
+constexpr ModeSize kModes[] = {
+    {kCGA, 0, 3, 320, 200},     {kCGA, 4, 4, 640, 200},
+    {kMCGA, 0, 3, 320, 200},    {kMCGA, 4, 4, 640, 200},    {kMCGA, 5, 5, 640, 480},
+    {kEGA, 0, 0, 640, 200},     {kEGA, 1, 1, 640, 350},
+    {kEGA64, 0, 0, 640, 200},   {kEGA64, 1, 1, 640, 350},
+    {kEGAMono, 3, 3, 640, 350},
+    {kIBM8514, 0, 0, 640, 480}, {kIBM8514, 1, 1, 1024, 768},
+    {kHercMono, 0, 0, 720, 348},
+    {kATT400, 0, 3, 320, 200},  {kATT400, 4, 4, 640, 200},  {kATT400, 5, 5, 640, 400},
+    {kVGA, 0, 0, 640, 200},     {kVGA, 1, 1, 640, 350},     {kVGA, 2, 2, 640, 480},
+    {kPC3270, 0, 0, 720, 350},
+};
+
+// The best mode of each adapter, by adapter number.
+constexpr int kBestMode[] = {0, 4, 5, 1, 1, 3, 1, 0, 5, 2, 0};
+constexpr int kEgaLowMode = 0;
+
+// 8 x 8 fill patterns; the high bit of a row is the pixel with x % 8 == 0.
+constexpr uint8_t kPatterns[kPatternCount][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // background
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // solid
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // horizontal lines
+    {0x11, 0x22, 0x44, 0x88, 0x11, 0x22, 0x44, 0x88},  // thin slashes
+    {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83},  // thick slashes
+    {0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1},  // thick backslashes
+    {0x88, 0x44, 0x22, 0x11, 0x88, 0x44, 0x22, 0x11},  // thin backslashes
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // hatch
+    {0x88, 0x55, 0x22, 0x55, 0x88, 0x55, 0x22, 0x55},  // cross-hatch
+    {0xF0, 0x00, 0x0F, 0x00, 0xF0, 0x00, 0x0F, 0x00},  // interleaved lines
+    {0x88, 0x00, 0x00, 0x00, 0x22, 0x00, 0x00, 0x00},  // wide dots
+    {0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00},  // close dots
+};
+
+struct Named { const char* name; int number; };
+constexpr Named kDrivers[] = {{"cga", kCGA}, {"egavga", kEGA}, {"herc", kHercMono}};
+constexpr Named kFonts[] = {{"triplex", kTriplexFont}, {"small", kSmallFont}};
+
+struct Message { int code; const char* text; };
+constexpr Message kMessages[] = {
+    {kOk, "no error"},
+    {kNotDetected, "no graphics adapter found"},
+    {kInvalidDriver, "graphics driver not accepted"},
+    {kInvalidMode, "graphics mode not available on this adapter"},
+    {kInvalidFont, "font not accepted"},
+};
+
+int ColourNumber(int colour) { return colour & 15; }
+
+// Coordinates are the PC's 16-bit values; keeping them there bounds every loop.
+int Clamp16(int value) { return std::clamp(value, -32768, 32767); }
+
+}  // namespace
+
+std::array<uint8_t, 3> EgaToRgb(uint8_t ega) {
+  auto level = [ega](int two_thirds_bit, int one_third_bit) {
+    return static_cast<uint8_t>(((ega >> two_thirds_bit) & 1) * 0xAA + ((ega >> one_third_bit) & 1) * 0x55);
+  };
+  return {level(2, 5), level(1, 4), level(0, 3)};
+}
+
+std::array<uint8_t, 16> DefaultPalette() {
+  return {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+}
+
+Detected DetectGraph(const AdapterAnswer& answer) {
+  const int adapter = answer.adapter;
+  if (adapter < kCGA || adapter > kPC3270) return {kNoAdapter, 0};
+  const bool ega = adapter == kEGA || adapter == kEGA64;
+  return {adapter, ega && answer.low_resolution ? kEgaLowMode : kBestMode[adapter]};
+}
+
+// Registration
+
+int Raster::RegisterDriver(const std::string& name) {
+  for (const Named& driver : kDrivers)
+    if (name == driver.name && std::find(refused_.begin(), refused_.end(), name) == refused_.end())
+      return driver.number;
+  result_ = kInvalidDriver;
+  return kInvalidDriver;
+}
+
+int Raster::RegisterFont(const std::string& name) {
+  for (const Named& font : kFonts)
+    if (name == font.name && std::find(refused_.begin(), refused_.end(), name) == refused_.end())
+      return font.number;
+  result_ = kInvalidFont;
+  return kInvalidFont;
+}
+
+int Raster::GraphResult() {
+  const int result = result_;
+  result_ = kOk;
+  return result;
+}
+
+std::string Raster::ErrorMessage(int code) {
+  for (const Message& message : kMessages)
+    if (message.code == code) return message.text;
+  return "graphics error " + std::to_string(code);
+}
+
+void Raster::RefuseRegistration(const std::string& name) { refused_.push_back(name); }
+
+// Modes
+
+void Raster::InitGraph(int driver, int mode) {
+  const ModeSize* found = nullptr;
+  for (const ModeSize& size : kModes)
+    if (size.driver == driver && mode >= size.first_mode && mode <= size.last_mode) found = &size;
+  if (!found) {
+    result_ = driver >= kCGA && driver <= kPC3270 ? kInvalidMode : kInvalidDriver;
+    return;
+  }
+  width_ = found->width;
+  height_ = found->height;
+  pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+  fill_marks_.assign(pixels_.size(), 0);
+  fill_number_ = 0;
+  active_ = true;
+  colour_ = MaxColour();
+  bk_colour_ = 0;
+  fill_pattern_ = kSolidFill;
+  fill_colour_ = MaxColour();
+  text_style_ = TextStyle{};
+  x_ = y_ = 0;
+  palette_ = DefaultPalette();
+  result_ = kOk;
+}
+
+void Raster::CloseGraph() {
+  width_ = height_ = 0;
+  pixels_.clear();
+  fill_marks_.clear();
+  active_ = false;
+}
+
+bool Raster::Active() const { return active_; }
+int Raster::Width() const { return width_; }
+int Raster::Height() const { return height_; }
+int Raster::MaxX() const { return width_ - 1; }
+int Raster::MaxY() const { return height_ - 1; }
+int Raster::MaxColour() const { return 15; }
+const std::vector<uint8_t>& Raster::Pixels() const { return pixels_; }
+
+void Raster::ClearDevice() {
+  std::fill(pixels_.begin(), pixels_.end(), static_cast<uint8_t>(bk_colour_));
+  x_ = y_ = 0;
+}
+
+void Raster::SetColour(int colour) { colour_ = ColourNumber(colour); }
+int Raster::GetColour() const { return colour_; }
+void Raster::SetBkColour(int colour) { bk_colour_ = ColourNumber(colour); }
+int Raster::GetBkColour() const { return bk_colour_; }
+
+// Pixels, lines and curves
+
+void Raster::Plot(int x, int y, int colour) {
+  if (OnScreen(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = static_cast<uint8_t>(colour);
+}
+
+void Raster::PutPixel(int x, int y, int colour) { Plot(x, y, ColourNumber(colour)); }
+
+int Raster::GetPixel(int x, int y) const {
+  return OnScreen(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : 0;
+}
+
+void Raster::Line(int x1, int y1, int x2, int y2) {
+  x1 = Clamp16(x1), y1 = Clamp16(y1), x2 = Clamp16(x2), y2 = Clamp16(y2);
+  const int dx = std::abs(x2 - x1), step_x = x1 < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y1), step_y = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    Plot(x1, y1, colour_);
+    if (x1 == x2 && y1 == y2) break;
+    const int twice = 2 * error;
+    if (twice >= dy) error += dy, x1 += step_x;
+    if (twice <= dx) error += dx, y1 += step_y;
+  }
+}
+
+void Raster::Rectangle(int left, int top, int right, int bottom) {
+  Line(left, top, right, top);
+  Line(right, top, right, bottom);
+  Line(right, bottom, left, bottom);
+  Line(left, bottom, left, top);
+}
+
+void Raster::Circle(int x, int y, int radius) {
+  if (!active_ || radius < 0) return;
+  x = Clamp16(x), y = Clamp16(y), radius = std::min(radius, 32767);
+  // Pixels are as wide as tall only when width : height is 4 : 3.
+  const long y_radius = std::lround(static_cast<double>(radius) * height_ * 4 / (width_ * 3.0));
+  Ellipse(x, y, radius, static_cast<int>(std::min(y_radius, 32767L)));
+}
+
+void Raster::Ellipse(int x, int y, int x_radius, int y_radius) {
+  if (x_radius == y_radius) {
+    // Midpoint circle: one octant, mirrored eight ways so the circle is exactly symmetric.
+    int dx = 0, dy = x_radius, decision = 1 - x_radius;
+    while (dx <= dy) {
+      for (const auto& [a, b] : {std::pair{dx, dy}, std::pair{dy, dx}}) {
+        Plot(x + a, y + b, colour_), Plot(x - a, y + b, colour_);
+        Plot(x + a, y - b, colour_), Plot(x - a, y - b, colour_);
+      }
+      if (decision < 0) {
+        decision += 2 * dx + 3;
+      } else {
+        decision += 2 * (dx - dy) + 5;
+        --dy;
+      }
+      ++dx;
+    }
+    return;
+  }
+  // One quadrant from (0, ry) to (rx, 0), each step to the neighbour nearest
+  // the true ellipse, mirrored four ways.
+  const int64_t rx2 = int64_t{x_radius} * x_radius, ry2 = int64_t{y_radius} * y_radius;
+  auto miss = [&](int64_t a, int64_t b) { return std::llabs(a * a * ry2 + b * b * rx2 - rx2 * ry2); };
+  int64_t a = 0, b = y_radius;
+  for (;;) {
+    const int ia = static_cast<int>(a), ib = static_cast<int>(b);
+    Plot(x + ia, y + ib, colour_), Plot(x - ia, y + ib, colour_);
+    Plot(x + ia, y - ib, colour_), Plot(x - ia, y - ib, colour_);
+    if (a == x_radius && b == 0) break;
+    if (a == x_radius) {
+      --b;
+    } else if (b == 0) {
+      ++a;
+    } else {
+      const int64_t across = miss(a + 1, b), diagonal = miss(a + 1, b - 1), down = miss(a, b - 1);
+      if (diagonal <= across && diagonal <= down) ++a, --b;
+      else if (across < down) ++a;
+      else --b;
+    }
+  }
+}
+
+// Fills
+
+int Raster::PatternColour(int x, int y) const {
+  return (kPatterns[fill_pattern_][y & 7] & (0x80 >> (x & 7))) ? fill_colour_ : bk_colour_;
+}
+
+void Raster::SetFillStyle(int pattern, int colour) {
+  if (pattern >= 0 && pattern < kPatternCount) fill_pattern_ = pattern;
+  fill_colour_ = ColourNumber(colour);
+}
+
+void Raster::FloodFill(int x, int y, int border) {
+  border = ColourNumber(border);
+  if (!OnScreen(x, y) || GetPixel(x, y) == border) return;
+  if (++fill_number_ == 0) {  // the marks have come round: forget them all
+    std::fill(fill_marks_.begin(), fill_marks_.end(), 0);
+    fill_number_ = 1;
+  }
+  // The pattern may paint the border colour itself: the marks, not the
+  // colours, tell which pixels are done.
+  auto open = [&](int px, int row) {
+    const size_t at = static_cast<size_t>(row) * width_ + px;
+    return fill_marks_[at] != fill_number_ && pixels_[at] != border;
+  };
+  fill_work_.clear();
+  fill_work_.push_back({x, y});
+  while (!fill_work_.empty()) {
+    const Point seed = fill_work_.back();
+    fill_work_.pop_back();
+    if (!open(seed.x, seed.y)) continue;
+    int left = seed.x, right = seed.x;
+    while (left > 0 && open(left - 1, seed.y)) --left;
+    while (right < width_ - 1 && open(right + 1, seed.y)) ++right;
+    for (int px = left; px <= right; ++px) {
+      const size_t at = static_cast<size_t>(seed.y) * width_ + px;
+      fill_marks_[at] = fill_number_;
+      pixels_[at] = static_cast<uint8_t>(PatternColour(px, seed.y));
+    }
+    for (const int row : {seed.y - 1, seed.y + 1}) {
+      if (row < 0 || row >= height_) continue;
+      for (int px = left; px <= right; ++px)
+        if (open(px, row) && (px == left || !open(px - 1, row))) fill_work_.push_back({px, row});
+    }
+  }
+}
+
+void Raster::FillPoly(const std::vector<Point>& points) {
+  if (points.empty()) return;
+  const size_t n = points.size();
+  if (n >= 3 && active_) {
+    int top = points[0].y, bottom = points[0].y;
+    for (const Point& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    top = std::max(top, 0), bottom = std::min(bottom, height_ - 1);
+    std::vector<double> crossings;
+    for (int row = top; row <= bottom; ++row) {
+      crossings.clear();
+      for (size_t i = 0; i < n; ++i) {
+        const Point a = points[i], b = points[(i + 1) % n];
+        if (a.y == b.y || row < std::min(a.y, b.y) || row >= std::max(a.y, b.y)) continue;
+        crossings.push_back(a.x + static_cast<double>(row - a.y) * (b.x - a.x) / (b.y - a.y));
+      }
+      std::sort(crossings.begin(), crossings.end());
+      for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const int from = std::max(0, static_cast<int>(std::ceil(crossings[i])));
+        const int to = std::min(width_ - 1, static_cast<int>(std::floor(crossings[i + 1])));
+        for (int px = from; px <= to; ++px) Plot(px, row, PatternColour(px, row));
+      }
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Point a = points[i], b = points[(i + 1) % n];
+    Line(a.x, a.y, b.x, b.y);
+  }
+}
+
+// Images
+
+size_t Raster::ImageSize(int left, int top, int right, int bottom) const {
+  // Like the PC's images: a 4-byte header of width and height, then the pixels.
+  const size_t width = std::abs(static_cast<long>(right) - left) + 1;
+  const size_t height = std::abs(static_cast<long>(bottom) - top) + 1;
+  return 4 + width * height;
+}
+
+Image Raster::GetImage(int left, int top, int right, int bottom) const {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  left = Clamp16(left), top = Clamp16(top), right = Clamp16(right), bottom = Clamp16(bottom);
+  Image image{right - left + 1, bottom - top + 1, {}};
+  image.pixels.reserve(static_cast<size_t>(image.width) * image.height);
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) image.pixels.push_back(static_cast<uint8_t>(GetPixel(x, y)));
+  return image;
+}
+
+void Raster::PutImage(int left, int top, const Image& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() < static_cast<size_t>(image.width) * image.height)
+    return;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      Plot(left + x, top + y, ColourNumber(image.pixels[static_cast<size_t>(y) * image.width + x]));
+}
+
+// Position
+
+void Raster::MoveTo(int x, int y) { x_ = x, y_ = y; }
+int Raster::GetX() const { return x_; }
+int Raster::GetY() const { return y_; }
+
+// Palette
+
+std::array<uint8_t, 16> Raster::GetPalette() const { return palette_; }
+
+void Raster::SetPaletteEntry(int index, int ega_colour) {
+  if (index >= 0 && index < 16) palette_[index] = static_cast<uint8_t>(ega_colour & 63);
+}
+
+void Raster::SetAllPalette(const std::array<uint8_t, 16>& palette) {
+  for (int i = 0; i < 16; ++i) SetPaletteEntry(i, palette[i]);
+}
+
+std::vector<uint8_t> Raster::ToRgb() const {
+  std::array<std::array<uint8_t, 3>, 16> rgb_of;
+  for (int i = 0; i < 16; ++i) rgb_of[i] = EgaToRgb(palette_[i]);
+  std::vector<uint8_t> rgb;
+  rgb.reserve(pixels_.size() * 3);
+  for (const uint8_t colour : pixels_) rgb.insert(rgb.end(), rgb_of[colour & 15].begin(), rgb_of[colour & 15].end());
+  return rgb;
+}
+
+}  // namespace raster

@@ -1,0 +1,116 @@
+#include "platform/sdl/sdl_speaker.h"
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/numbered_file.h"
+
+namespace {
+
+// Silence is added while less than this is queued. It stays below the chord
+// margin even with one more piece of silence, or a chord waiting for the queue
+// to drain would wait for the silence too.
+constexpr double kFillBelowSeconds = 0.010;
+// Silence played after the last sound: lets the resampler and the DC blocker
+// settle, so the sound ends without a click.
+constexpr int kTailMs = 250;
+constexpr double kBacklogSeconds = 2.0;
+constexpr int kFillMs = 10;
+constexpr size_t kFillLevels = static_cast<size_t>(kSpeakerLevelsPerSecond) * kFillMs / 1000;
+static_assert(kFillBelowSeconds + kFillMs / 1000.0 < WindowSpeaker::kChordMarginSeconds);
+
+}  // namespace
+
+WindowSpeaker::~WindowSpeaker() {
+  if (capture_) capture_->Close();
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+void WindowSpeaker::OpenDevice() {
+  if (device_tried_) return;
+  device_tried_ = true;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kPcmSamplesPerSecond;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 512;
+  SDL_AudioSpec obtained{};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device_ == 0) {
+    std::cerr << "plinkart: no sound device (" << SDL_GetError() << "); running silent\n";
+    return;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void WindowSpeaker::Emit(size_t level_count) {
+  const std::vector<int16_t> pcm = sound_.TakePcm();
+  if (capture_) capture_->Write(pcm);
+  if (device_ != 0) {
+    // A device that does not play what it is given must not pile sound up without end.
+    if (QueuedSeconds() > kBacklogSeconds) SDL_ClearQueuedAudio(device_);
+    SDL_QueueAudio(device_, pcm.data(), static_cast<Uint32>(pcm.size() * sizeof(int16_t)));
+  } else {
+    const auto length = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(level_count) / kSpeakerLevelsPerSecond));
+    silent_end_ = std::max(silent_end_, Clock::now()) + length;
+  }
+}
+
+void WindowSpeaker::Levels(const std::vector<uint8_t>& levels) {
+  OpenDevice();
+  sound_.AddLevels(levels.data(), levels.size());
+  Emit(levels.size());
+  tail_ms_ = kTailMs;
+}
+
+void WindowSpeaker::Tone(int frequency_hz, int duration_ms) {
+  OpenDevice();
+  const size_t level_count = static_cast<size_t>(duration_ms) * kSpeakerLevelsPerSecond / 1000;
+  sound_.AddTone(frequency_hz, level_count);
+  Emit(level_count);
+  tail_ms_ = kTailMs;
+}
+
+void WindowSpeaker::Off() {
+  sound_.Drop();
+  if (device_ != 0) SDL_ClearQueuedAudio(device_);
+  silent_end_ = Clock::now();
+  tail_ms_ = 0;
+}
+
+double WindowSpeaker::QueuedSeconds() const {
+  if (device_ != 0)
+    return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(int16_t) / kPcmSamplesPerSecond;
+  return std::max(0.0, std::chrono::duration<double>(silent_end_ - Clock::now()).count());
+}
+
+void WindowSpeaker::KeepTimeLine() {
+  if (device_ == 0 && !capture_) return;
+  while ((tail_ms_ > 0 || capture_) && QueuedSeconds() < kFillBelowSeconds) {
+    sound_.AddSilence(kFillLevels);
+    Emit(kFillLevels);
+    tail_ms_ -= kFillMs;
+  }
+}
+
+void WindowSpeaker::ToggleCapture() {
+  if (capture_) {
+    capture_->Close();
+    capture_.reset();
+    std::cerr << "plinkart: sound capture stopped\n";
+    return;
+  }
+  const std::string path = FreeNumberedFile("wav");
+  if (path.empty()) return;
+  try {
+    capture_ = std::make_unique<WavWriter>(path);
+    std::cerr << "plinkart: capturing the sound into " << path << "\n";
+  } catch (const std::runtime_error& error) {
+    std::cerr << "plinkart: " << error.what() << "\n";
+  }
+}

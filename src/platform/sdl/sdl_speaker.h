@@ -1,0 +1,51 @@
+// The emulated speaker on the computer's sound device. Everything the speaker
+// does is rendered to PCM on one time line and queued on the device; the
+// caller waits on QueuedSeconds() to keep the program at the sound's pace.
+// Without a device the same time line is kept against the clock, in silence.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/speaker_sound.h"
+
+class WindowSpeaker {
+ public:
+  // A chord returns once its sound is queued down to this, so that the next
+  // chord follows without a gap.
+  static constexpr double kChordMarginSeconds = 0.025;
+
+  WindowSpeaker() = default;
+  ~WindowSpeaker();
+  WindowSpeaker(const WindowSpeaker&) = delete;
+  WindowSpeaker& operator=(const WindowSpeaker&) = delete;
+
+  void Levels(const std::vector<uint8_t>& levels);
+  void Tone(int frequency_hz, int duration_ms);
+  // Silences the speaker at once: drops everything not yet heard.
+  void Off();
+  // Sound queued and not yet heard.
+  double QueuedSeconds() const;
+  // Keeps the time line going with silence after a sound (so that its end is
+  // heard whole) and for as long as a capture runs. Call it often.
+  void KeepTimeLine();
+  // Starts or stops writing everything the speaker plays into plinkart-NNN.wav.
+  void ToggleCapture();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void OpenDevice();
+  void Emit(size_t level_count);
+
+  SpeakerSound sound_;
+  SDL_AudioDeviceID device_ = 0;
+  bool device_tried_ = false;
+  Clock::time_point silent_end_;  // without a device: when the rendered sound ends
+  int tail_ms_ = 0;               // silence still to add after the last sound
+  std::unique_ptr<WavWriter> capture_;
+};

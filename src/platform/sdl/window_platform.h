@@ -1,0 +1,18 @@
+// The window platform: an SDL2 window, keyboard and mouse, and the sound device.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/platform.h"
+
+struct WindowOptions {
+  int scale = 0;            // 0: the largest whole multiple that fits the desktop
+  bool fullscreen = false;
+  bool mouse = true;        // a mouse driver is present
+  std::optional<uint32_t> seed;
+  AdapterAnswer adapter;
+};
+
+// Returns a platform whose DetectAdapter answers kNoAdapter when no display can be opened.
+std::unique_ptr<Platform> MakeWindowPlatform(const WindowOptions& options);

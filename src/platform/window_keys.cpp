@@ -1,0 +1,137 @@
+#include "platform/window_keys.h"
+
+#include "platform/cp437.h"
+#include "platform/pc_keys.h"
+
+namespace {
+
+struct CommandKey {
+  const char* key;
+  bool ctrl, alt;
+  WindowCommand command;
+};
+const CommandKey kCommandKeys[] = {
+    {"Enter", false, true, WindowCommand::kToggleFullscreen},
+    {"F5", true, false, WindowCommand::kScreenshot},
+    {"F6", true, false, WindowCommand::kToggleSoundCapture},
+};
+
+// What a keypad key is when it does not type its digit ("" for keypad 5).
+struct KeypadKey {
+  char character;
+  const char* navigation;
+};
+const KeypadKey kKeypadKeys[] = {
+    {'0', "Ins"}, {'1', "End"}, {'2', "Down"}, {'3', "PgDn"}, {'4', "Left"}, {'5', ""},
+    {'6', "Right"}, {'7', "Home"}, {'8', "Up"}, {'9', "PgUp"}, {'.', "Del"},
+};
+
+const KeypadKey* FindKeypadKey(const std::string& key) {
+  const std::string prefix = "Keypad-";
+  if (key.size() != prefix.size() + 1 || key.compare(0, prefix.size(), prefix) != 0) return nullptr;
+  for (const KeypadKey& keypad : kKeypadKeys)
+    if (keypad.character == key.back()) return &keypad;
+  return nullptr;
+}
+
+// Code points of a UTF-8 text; malformed bytes are skipped.
+std::vector<char32_t> DecodeUtf8(const std::string& text) {
+  std::vector<char32_t> code_points;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) {
+      ++i;
+      continue;
+    }
+    char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = valid && (next >> 6) == 2;
+      code_point = (code_point << 6) | (next & 0x3F);
+    }
+    if (valid) code_points.push_back(code_point);
+    i += valid ? length : 1;
+  }
+  return code_points;
+}
+
+bool IsCharacter(const std::vector<uint8_t>& bytes) { return bytes.size() == 1 && bytes[0] >= 32; }
+
+}  // namespace
+
+WindowCommand WindowKeyboard::KeyDown(const std::string& key_name, const KeyModifiers& modifiers) {
+  text_taken_ = true;
+  std::string key = key_name == "Keypad-Enter" ? "Enter" : key_name;
+  for (const CommandKey& command : kCommandKeys)
+    if (key == command.key && modifiers.ctrl == command.ctrl && modifiers.alt == command.alt)
+      return command.command;
+
+  bool shift = modifiers.shift;
+  if (const KeypadKey* keypad = FindKeypadKey(key)) {
+    // Alt held: the digits make up a character code, delivered when Alt goes up.
+    if (modifiers.alt) {
+      if (keypad->character != '.') alt_number_ = (alt_number_ < 0 ? 0 : alt_number_ * 10) + (keypad->character - '0');
+      return WindowCommand::kNone;
+    }
+    // Shift turns Num Lock around; the digit itself arrives as text.
+    if (modifiers.num_lock != shift && !modifiers.ctrl) {
+      text_taken_ = false;
+      return WindowCommand::kNone;
+    }
+    key = keypad->navigation;
+    shift = false;
+    if (key.empty()) return WindowCommand::kNone;
+  }
+  if (key.empty()) {
+    text_taken_ = modifiers.ctrl || modifiers.alt;
+    return WindowCommand::kNone;
+  }
+  alt_number_ = -1;
+
+  std::vector<uint8_t> bytes;
+  if (modifiers.alt || modifiers.ctrl) {
+    bytes = KeyBytes((modifiers.alt ? "Alt-" : "Ctrl-") + key);
+    if (bytes.empty() && !modifiers.alt && key == "[") bytes = KeyBytes("Esc");
+  } else {
+    // Shift changes only the keys that have a shifted code of their own.
+    if (shift) bytes = KeyBytes("Shift-" + key);
+    if (bytes.empty()) bytes = KeyBytes(key);
+    if (bytes.empty() || IsCharacter(bytes)) {
+      text_taken_ = false;  // a character key: its character comes as text
+      return WindowCommand::kNone;
+    }
+  }
+  Push(bytes);
+  return WindowCommand::kNone;
+}
+
+void WindowKeyboard::AltReleased() {
+  const int code = alt_number_;
+  alt_number_ = -1;
+  if (code > 0 && code % 256 != 0) Push({static_cast<uint8_t>(code % 256)});
+}
+
+void WindowKeyboard::Text(const std::string& utf8) {
+  if (text_taken_) return;
+  for (char32_t code_point : DecodeUtf8(utf8)) {
+    const int byte = UnicodeToCp437(code_point);
+    if (byte > 0) Push({static_cast<uint8_t>(byte)});
+  }
+}
+
+bool WindowKeyboard::KeyWaiting() const { return !keys_.empty(); }
+
+uint8_t WindowKeyboard::ReadKeyByte() {
+  if (keys_.empty()) return 0;
+  std::vector<uint8_t>& key = keys_.front();
+  const uint8_t byte = key.front();
+  key.erase(key.begin());
+  if (key.empty()) keys_.pop_front();
+  return byte;
+}
+
+void WindowKeyboard::Push(const std::vector<uint8_t>& bytes) {
+  if (!bytes.empty() && keys_.size() < kBufferKeys) keys_.push_back(bytes);
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "e2e/run_program.h"
+
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramRun::OutLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+ProgramRun RunPlinkart(const std::vector<std::string>& args) {
+  static int counter = 0;
+  ProgramRun run;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  run.folder = fs::temp_directory_path() / ("plinkart-e2e-" + std::to_string(getpid()) + "-" +
+                                           (info ? std::string(info->name()) : "run") + "-" +
+                                           std::to_string(++counter));
+  fs::remove_all(run.folder);
+  fs::create_directories(run.folder);
+  std::string command = "cd " + Quote(run.folder.string()) + " && " + Quote(PLINKART_BINARY);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " >stdout.txt 2>stderr.txt </dev/null";
+  const int status = std::system(command.c_str());
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(run.folder / "stdout.txt");
+  run.err = ReadFile(run.folder / "stderr.txt");
+  return run;
+}
+
+::testing::AssertionResult MatchesGolden(const RgbPicture& picture, const std::string& name) {
+  const fs::path golden = fs::path(PLINKART_TEST_DATA) / "e2e" / "golden" / (name + ".png");
+  const fs::path actual = golden.parent_path() / (name + "-actual.png");
+  if (!fs::exists(golden)) {
+    fs::create_directories(golden.parent_path());
+    WritePng(golden.string(), picture);
+    return ::testing::AssertionSuccess() << "reference written: " << golden;
+  }
+  const RgbPicture reference = ReadPng(golden.string());
+  if (reference.width == picture.width && reference.height == picture.height && reference.rgb == picture.rgb) {
+    fs::remove(actual);
+    return ::testing::AssertionSuccess();
+  }
+  WritePng(actual.string(), picture);
+  return ::testing::AssertionFailure() << "picture differs from " << golden << "; see " << actual;
+}

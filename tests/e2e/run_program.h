@@ -1,0 +1,24 @@
+// Runs the real plinkart binary in a fresh folder and collects what it left.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/png_file.h"
+
+struct ProgramRun {
+  int exit_code = -1;
+  std::string out, err;
+  std::filesystem::path folder;  // where it ran
+
+  std::vector<std::string> OutLines() const;
+};
+
+// Runs plinkart with the arguments (shell-quoted here) in a new empty folder.
+ProgramRun RunPlinkart(const std::vector<std::string>& args);
+
+// Compares a picture with the reference tests/e2e/golden/NAME.png. A missing
+// reference is written from the picture; on a mismatch the picture is left as
+// NAME-actual.png beside the reference.
+::testing::AssertionResult MatchesGolden(const RgbPicture& picture, const std::string& name);

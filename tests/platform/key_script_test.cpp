@@ -1,0 +1,96 @@
+#include "platform/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& script) {
+  std::vector<uint8_t> bytes;
+  for (const ScriptEvent& event : ParseKeyScript(script))
+    bytes.insert(bytes.end(), event.bytes.begin(), event.bytes.end());
+  return bytes;
+}
+
+}  // namespace
+
+TEST(KeyScript, TokensBecomeThePcBytes) {
+  using B = std::vector<uint8_t>;
+  EXPECT_EQ(Bytes("Esc enter TAB backspace Space"), (B{27, 13, 9, 8, 32}));
+  EXPECT_EQ(Bytes("F1 f12 Shift-F1 Ctrl-F10 Alt-F11"), (B{0, 59, 0, 134, 0, 84, 0, 103, 0, 139}));
+  EXPECT_EQ(Bytes("Ctrl-PgUp Ctrl-Home Ins Del"), (B{0, 132, 0, 119, 0, 82, 0, 83}));
+  EXPECT_EQ(Bytes("d 5 + # a comment\n="), (B{'d', '5', '+', '='}));
+  EXPECT_EQ(Bytes("\"a b\\\"\\\\\""), (B{'a', ' ', 'b', '"', '\\'}));
+  EXPECT_EQ(Bytes("\"\""), B{});
+}
+
+TEST(KeyScript, WaitsAddUpForLaterTokens) {
+  const auto events = ParseKeyScript("a wait:100 b click:3,4 wait:50 shot:x.png move:1,2");
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].at_ms, 0);
+  EXPECT_EQ(events[1].at_ms, 100);
+  EXPECT_EQ(events[2].kind, ScriptEvent::kClick);
+  EXPECT_EQ(events[2].x, 3);
+  EXPECT_EQ(events[2].y, 4);
+  EXPECT_EQ(events[3].kind, ScriptEvent::kShot);
+  EXPECT_EQ(events[3].file, "x.png");
+  EXPECT_EQ(events[3].at_ms, 150);
+  EXPECT_EQ(events[4].kind, ScriptEvent::kMove);
+}
+
+TEST(KeyScript, BadTokensAreNamedWithTheirPlace) {
+  const struct { const char* script; const char* expected; } cases[] = {
+      {"Esc\n  Bogus", "line 2, column 3: token 'Bogus'"},
+      {"wait:abc", "token 'wait:abc'"},
+      {"wait:-5", "token 'wait:-5'"},
+      {"click:1", "token 'click:1'"},
+      {"move:1,y", "token 'move:1,y'"},
+      {"shot:", "token 'shot:'"},
+      {"a \"open", "column 3"},
+      {"ab", "token 'ab'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseKeyScript(c.script);
+      ADD_FAILURE() << "accepted: " << c.script;
+    } catch (const KeyScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(HeadlessKeyboard, KeysArriveOnTheSimulatedTimeLine) {
+  HeadlessMachine machine("a wait:20 b");
+  Platform& pc = machine.platform;
+  EXPECT_TRUE(pc.KeyWaiting());
+  EXPECT_EQ(pc.ReadKeyByte(), 'a');
+  int polls = 0;
+  while (!pc.KeyWaiting()) ++polls;  // each idle poll lets a millisecond pass
+  EXPECT_EQ(polls, 19);
+  EXPECT_EQ(pc.ReadKeyByte(), 'b');
+  EXPECT_THROW(pc.KeyWaiting(), CloseRequested);
+}
+
+TEST(HeadlessKeyboard, BlockingReadWaitsForTheNextKey) {
+  HeadlessMachine machine("wait:1500 z");
+  EXPECT_EQ(machine.platform.ReadKeyByte(), 'z');
+  EXPECT_EQ(machine.platform.NowTicks(), 1500 * HeadlessPlatform::kTicksPerSecond / 1000);
+  EXPECT_THROW(machine.platform.ReadKeyByte(), CloseRequested);
+}
+
+TEST(HeadlessMouse, ClickHoldsTheButtonFor100Ms) {
+  HeadlessOptions options;
+  options.mouse = true;
+  HeadlessMachine machine("click:30,40 wait:500 x", options);
+  Platform& pc = machine.platform;
+  EXPECT_TRUE(pc.MousePresent());
+  MouseState mouse = pc.Mouse();
+  EXPECT_EQ(mouse.x, 30);
+  EXPECT_EQ(mouse.y, 40);
+  EXPECT_TRUE(mouse.left);
+  pc.DelayMs(99);
+  EXPECT_TRUE(pc.Mouse().left);
+  pc.DelayMs(1);
+  EXPECT_FALSE(pc.Mouse().left);
+}
