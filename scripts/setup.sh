@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsoxr-dev libsndfile1-dev libpng-dev libcli11-dev
+  libsdl2-dev libsndfile1-dev libpng-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux
   xvfb xauth xdotool

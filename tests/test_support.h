@@ -1,8 +1,14 @@
 // Runs pieces of the program on the headless platform, as a test's machine.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "platform/headless/headless_platform.h"
@@ -25,3 +31,34 @@ struct HeadlessMachine {
 
   HeadlessPlatform platform;
 };
+
+// A headless machine that records what the speaker plays into a WAV file.
+struct RecordingMachine {
+  std::string path = ::testing::TempDir() + "recording-" + std::to_string(getpid()) + ".wav";
+  HeadlessMachine machine{"", Options()};
+
+  HeadlessOptions Options() const {
+    HeadlessOptions options;
+    options.audio_out_path = path;
+    return options;
+  }
+
+  ~RecordingMachine() { std::remove(path.c_str()); }
+
+  std::vector<int16_t> Recording() {
+    machine.platform.Finish();
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) return {};
+    std::vector<int16_t> pcm(static_cast<size_t>(info.frames));
+    sf_read_short(file, pcm.data(), info.frames);
+    sf_close(file);
+    return pcm;
+  }
+};
+
+inline int RisingZeroCrossings(const std::vector<int16_t>& pcm) {
+  int count = 0;
+  for (size_t i = 1; i < pcm.size(); ++i) count += pcm[i - 1] < 0 && pcm[i] >= 0;
+  return count;
+}

@@ -62,27 +62,26 @@ bool IsCharacter(const std::vector<uint8_t>& bytes) { return bytes.size() == 1 &
 }  // namespace
 
 WindowCommand WindowKeyboard::KeyDown(const std::string& key_name, const KeyModifiers& modifiers) {
+  PushKeypadKey();
   text_taken_ = true;
   std::string key = key_name == "Keypad-Enter" ? "Enter" : key_name;
   for (const CommandKey& command : kCommandKeys)
     if (key == command.key && modifiers.ctrl == command.ctrl && modifiers.alt == command.alt)
       return command.command;
 
-  bool shift = modifiers.shift;
   if (const KeypadKey* keypad = FindKeypadKey(key)) {
-    // Alt held: the digits make up a character code, delivered when Alt goes up.
+    // Alt held: the digits make up a character code (modulo 256), delivered when Alt goes up.
     if (modifiers.alt) {
-      if (keypad->character != '.') alt_number_ = (alt_number_ < 0 ? 0 : alt_number_ * 10) + (keypad->character - '0');
-      return WindowCommand::kNone;
-    }
-    // Shift turns Num Lock around; the digit itself arrives as text.
-    if (modifiers.num_lock != shift && !modifiers.ctrl) {
-      text_taken_ = false;
+      if (keypad->character != '.')
+        alt_number_ = ((alt_number_ < 0 ? 0 : alt_number_ * 10) + (keypad->character - '0')) % 256;
       return WindowCommand::kNone;
     }
     key = keypad->navigation;
-    shift = false;
-    if (key.empty()) return WindowCommand::kNone;
+    if (!modifiers.ctrl) {
+      text_taken_ = false;
+      if (!key.empty()) keypad_key_ = KeyBytes(key);
+      return WindowCommand::kNone;
+    }
   }
   if (key.empty()) {
     text_taken_ = modifiers.ctrl || modifiers.alt;
@@ -96,7 +95,7 @@ WindowCommand WindowKeyboard::KeyDown(const std::string& key_name, const KeyModi
     if (bytes.empty() && !modifiers.alt && key == "[") bytes = KeyBytes("Esc");
   } else {
     // Shift changes only the keys that have a shifted code of their own.
-    if (shift) bytes = KeyBytes("Shift-" + key);
+    if (modifiers.shift) bytes = KeyBytes("Shift-" + key);
     if (bytes.empty()) bytes = KeyBytes(key);
     if (bytes.empty() || IsCharacter(bytes)) {
       text_taken_ = false;  // a character key: its character comes as text
@@ -108,28 +107,39 @@ WindowCommand WindowKeyboard::KeyDown(const std::string& key_name, const KeyModi
 }
 
 void WindowKeyboard::AltReleased() {
+  PushKeypadKey();
   const int code = alt_number_;
   alt_number_ = -1;
-  if (code > 0 && code % 256 != 0) Push({static_cast<uint8_t>(code % 256)});
+  if (code > 0) Push({static_cast<uint8_t>(code)});
 }
 
 void WindowKeyboard::Text(const std::string& utf8) {
   if (text_taken_) return;
+  keypad_key_.clear();  // the keypad key typed its digit
   for (char32_t code_point : DecodeUtf8(utf8)) {
     const int byte = UnicodeToCp437(code_point);
     if (byte > 0) Push({static_cast<uint8_t>(byte)});
   }
 }
 
-bool WindowKeyboard::KeyWaiting() const { return !keys_.empty(); }
+bool WindowKeyboard::KeyWaiting() {
+  PushKeypadKey();
+  return !keys_.empty();
+}
 
 uint8_t WindowKeyboard::ReadKeyByte() {
-  if (keys_.empty()) return 0;
+  if (!KeyWaiting()) return 0;
   std::vector<uint8_t>& key = keys_.front();
   const uint8_t byte = key.front();
   key.erase(key.begin());
   if (key.empty()) keys_.pop_front();
   return byte;
+}
+
+// No text came with the keypad key: it was a cursor key.
+void WindowKeyboard::PushKeypadKey() {
+  Push(keypad_key_);
+  keypad_key_.clear();
 }
 
 void WindowKeyboard::Push(const std::vector<uint8_t>& bytes) {

@@ -13,7 +13,6 @@ struct KeyModifiers {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
-  bool num_lock = false;
 };
 
 // Keys the window keeps for itself; they never reach the program.
@@ -35,16 +34,21 @@ class WindowKeyboard {
   // Text (UTF-8) typed by the key press reported just before it.
   void Text(const std::string& utf8);
 
-  bool KeyWaiting() const;
+  bool KeyWaiting();
   // The next byte; 0 when nothing is waiting (check KeyWaiting first).
   uint8_t ReadKeyByte();
 
  private:
   void Push(const std::vector<uint8_t>& bytes);
+  void PushKeypadKey();
 
   std::deque<std::vector<uint8_t>> keys_;
   // The last key press was delivered from its key event (or kept by the
   // window), so the text it also produces must not be delivered a second time.
   bool text_taken_ = false;
   int alt_number_ = -1;  // digits typed on the keypad while Alt is held; -1: none
+  // A keypad key types its digit or moves the cursor, as Num Lock and Shift
+  // say. The system knows the lock best: the key is a cursor key unless its
+  // digit follows as text.
+  std::vector<uint8_t> keypad_key_;
 };

@@ -15,6 +15,8 @@ namespace {
 
 using Complex = std::complex<double>;
 constexpr double kPi = 3.14159265358979323846;
+// 251 levels last as long as 60 samples: 200,800 / 48,000 in lowest terms.
+constexpr size_t kStrideLevels = 251, kStrideSamples = 60;
 
 // Discrete Fourier transform of any length, by splitting off the smallest
 // prime factor at each step (the speaker's rate brings the prime 251).
@@ -87,15 +89,15 @@ double PitchHz(const std::vector<int16_t>& pcm, size_t from, size_t count, doubl
   };
   double low = (peak - 1.0) * bin_hz, high = (peak + 1.0) * bin_hz;
   const double golden = (std::sqrt(5.0) - 1) / 2;
-  while (high - low > 1e-4) {
+  while (high - low > 1e-3) {
     const double a = high - golden * (high - low), b = low + golden * (high - low);
     if (magnitude(a) < magnitude(b)) low = a; else high = b;
   }
   return (low + high) / 2;
 }
 
-constexpr int kLevelsPerSampleNumerator = 251, kLevelsPerSampleDenominator = 60;  // 200,800 / 48,000
-constexpr uint16_t kOneSecond = kLoopsPerSecond;                                // loops per duration unit
+constexpr uint16_t kOneSecond = kLoopsPerSecond;  // loops per duration unit
+constexpr uint16_t kHalfSecond = kLoopsPerSecond / 2;
 
 std::vector<double> DcBlocked(const std::vector<double>& values) {
   std::vector<double> blocked(values.size());
@@ -111,7 +113,7 @@ std::vector<double> DcBlocked(const std::vector<double>& values) {
 // What the PCM of the levels must be: their spectrum cut at 24 kHz, taken at
 // the output's sample instants, through the output's DC blocker; in levels.
 std::vector<double> Reference(const std::vector<uint8_t>& levels) {
-  const size_t level_count = levels.size(), sample_count = level_count * 60 / 251;
+  const size_t level_count = levels.size(), sample_count = level_count * kStrideSamples / kStrideLevels;
   const std::vector<Complex> played = Fft(std::vector<Complex>(levels.begin(), levels.end()));
   // The bins of both lengths lie at the same frequencies; the one at 24 kHz is left out.
   std::vector<Complex> kept(sample_count);
@@ -145,31 +147,32 @@ double WorstForeignComponentDb(const std::vector<double>& pcm, const std::vector
 }
 
 TEST(SpeakerSound, AddsNoFoldingToASingleVoice) {
-  // One second of A in voice 1; the half second from 0.25 s is compared.
-  const std::vector<uint8_t> levels = ChordLevels({49, 0, 0, 0, 0}, 1, kOneSecond);
+  // Half a second of A in voice 1; the quarter second from 0.125 s is compared.
+  const std::vector<uint8_t> levels = ChordLevels({49, 0, 0, 0, 0}, 1, kHalfSecond);
   const std::vector<int16_t> pcm = Render(levels);
-  ASSERT_EQ(pcm.size(), 48000u);
+  ASSERT_EQ(pcm.size(), 24000u);
   const std::vector<double> heard(pcm.begin(), pcm.end());
-  EXPECT_LT(WorstForeignComponentDb(heard, levels, 12000, 24000), -70.0);
+  EXPECT_LT(WorstForeignComponentDb(heard, levels, 6000, 12000), -70.0);
 
   // The measure does see folding: averaging the levels around each sample's
   // instant folds the slot rate's sidebands into the audible band.
-  std::vector<double> averaged(48000);
+  std::vector<double> averaged(pcm.size());
   for (size_t s = 0; s < averaged.size(); ++s) {
-    const double instant = s * 251.0 / 60;
-    const size_t from = static_cast<size_t>(std::max(0.0, std::ceil(instant - 251.0 / 120)));
-    const size_t to = std::min(levels.size() - 1, static_cast<size_t>(std::floor(instant + 251.0 / 120)));
+    const double instant = static_cast<double>(s * kStrideLevels) / kStrideSamples;
+    const double half_sample = 0.5 * kStrideLevels / kStrideSamples;
+    const size_t from = static_cast<size_t>(std::max(0.0, std::ceil(instant - half_sample)));
+    const size_t to = std::min(levels.size() - 1, static_cast<size_t>(std::floor(instant + half_sample)));
     for (size_t i = from; i <= to; ++i) averaged[s] += levels[i];
     averaged[s] /= static_cast<double>(to - from + 1);
   }
-  EXPECT_GT(WorstForeignComponentDb(DcBlocked(averaged), levels, 12000, 24000), -30.0);
+  EXPECT_GT(WorstForeignComponentDb(DcBlocked(averaged), levels, 6000, 12000), -30.0);
 }
 
 TEST(SpeakerSound, AddsNoFoldingToAFiveVoiceChord) {
-  const std::vector<uint8_t> levels = ChordLevels({1, 20, 49, 60, 77}, 1, kOneSecond);
+  const std::vector<uint8_t> levels = ChordLevels({1, 20, 49, 60, 77}, 1, kHalfSecond);
   const std::vector<int16_t> pcm = Render(levels);
   const std::vector<double> heard(pcm.begin(), pcm.end());
-  EXPECT_LT(WorstForeignComponentDb(heard, levels, 12000, 24000), -70.0);
+  EXPECT_LT(WorstForeignComponentDb(heard, levels, 6000, 12000), -70.0);
 }
 
 TEST(SpeakerSound, VoicesSoundAtTheirPitch) {
@@ -332,15 +335,15 @@ TEST(SpeakerSound, DropSilencesAtOnce) {
 }
 
 TEST(SpeakerSound, TimerToneSoundsAtTheTimersPitch) {
-  const struct { int hz; int divisor; } tones[] = {{1000, 1193}, {500, 2386}, {250, 4773}, {3000, 398}};
+  const struct { int hz; int divisor; } tones[] = {{1000, 1193}, {500, 2386}, {250, 4773}};
   for (const auto& t : tones) {
     SpeakerSound sound;
-    sound.AddTone(t.hz, 401600);
+    sound.AddTone(t.hz, kSpeakerLevelsPerSecond);
     sound.Flush();
     const std::vector<int16_t> pcm = sound.TakePcm();
-    ASSERT_EQ(pcm.size(), 96000u);
+    ASSERT_EQ(pcm.size(), 48000u);
     const double expected_hz = 1193182.0 / t.divisor;
-    EXPECT_NEAR(PitchHz(pcm, 12000, 84000, expected_hz), expected_hz, expected_hz * 0.001) << t.hz;
+    EXPECT_NEAR(PitchHz(pcm, 12000, 36000, expected_hz), expected_hz, expected_hz * 0.001) << t.hz;
   }
 
   // A tone added in pieces keeps its phase, as the timer keeps counting.

@@ -16,10 +16,9 @@ struct Press {
 };
 
 constexpr KeyModifiers kPlain{};
-constexpr KeyModifiers kShift{true, false, false, false};
-constexpr KeyModifiers kCtrl{false, true, false, false};
-constexpr KeyModifiers kAlt{false, false, true, false};
-constexpr KeyModifiers kNumLock{false, false, false, true};
+constexpr KeyModifiers kShift{true, false, false};
+constexpr KeyModifiers kCtrl{false, true, false};
+constexpr KeyModifiers kAlt{false, false, true};
 
 std::vector<uint8_t> Deliver(WindowKeyboard& keyboard, const Press& press) {
   keyboard.KeyDown(press.key, press.modifiers);
@@ -76,14 +75,12 @@ std::vector<KeyCodeCase> KeysTheProgramReactsTo() {
       {{"F9", kCtrl, ""}, 230},
       {{"Left", kCtrl, ""}, 243},
       {{"Right", kCtrl, ""}, 244},
-      // The keypad without Num Lock moves the cursor like the grey keys.
+      // A keypad key is a cursor key unless the system types its digit (Num Lock, or Shift without it).
       {{"Keypad-8", kPlain, ""}, 200},
-      {{"Keypad-3", kPlain, ""}, 209},
-      {{"Keypad-4", kCtrl, ""}, 243},
-      // With Num Lock the keypad types digits (as text); Shift turns Num Lock around.
-      {{"Keypad-5", kNumLock, "5"}, 53},
+      {{"Keypad-3", kShift, ""}, 209},
+      {{"Keypad-4", kCtrl, "4"}, 243},
+      {{"Keypad-5", kPlain, "5"}, 53},
       {{"Keypad-7", kShift, "7"}, 55},
-      {{"Keypad-6", {true, false, false, true}, ""}, 205},
   };
   for (int digit = 0; digit <= 9; ++digit) {
     const std::string character(1, static_cast<char>('0' + digit));
@@ -107,7 +104,7 @@ TEST(WindowKeys, ControlAndAltCombinationsGiveTheirCodesAndSwallowTheirText) {
     std::vector<uint8_t> bytes;
   } cases[] = {
       {{"A", kCtrl, ""}, {1}},
-      {{"Z", {true, true, false, false}, ""}, {26}},  // Shift does not change a control character
+      {{"Z", {true, true, false}, ""}, {26}},  // Shift does not change a control character
       {{"[", kCtrl, ""}, {27}},                       // Ctrl-[ is Esc
       {{"X", kAlt, "x"}, {0, 45}},                   // the text some systems still send is dropped
       {{"Q", kAlt, "q"}, {0, 16}},
@@ -185,6 +182,9 @@ TEST(WindowKeys, AltWithKeypadDigitsTypesTheCharacterWhenAltIsReleased) {
   for (const char* digit : {"Keypad-3", "Keypad-2", "Keypad-1"}) keyboard.KeyDown(digit, kAlt);
   keyboard.AltReleased();
   EXPECT_EQ(Deliver(keyboard, {"", kPlain, ""}), std::vector<uint8_t>{65});
+  for (int i = 0; i < 40; ++i) keyboard.KeyDown("Keypad-9", kAlt);  // a long number stays a byte
+  keyboard.AltReleased();
+  EXPECT_EQ(Deliver(keyboard, {"", kPlain, ""}), std::vector<uint8_t>{255});
 
   // Alt alone types nothing.
   keyboard.KeyDown("", kAlt);
@@ -196,9 +196,12 @@ TEST(WindowKeys, KeysQueueInOrderAndTheBufferHoldsFifteen) {
   WindowKeyboard keyboard;
   keyboard.KeyDown("Up", kPlain);
   keyboard.KeyDown("Up", kPlain);  // a repeat is a key of its own
+  keyboard.KeyDown("Keypad-2", kPlain);
+  keyboard.KeyDown("Keypad-5", kPlain);  // neither a digit nor a cursor key
+  keyboard.KeyDown("Keypad-2", kPlain);
   keyboard.KeyDown("1", kPlain);
   keyboard.Text("1");
-  const std::vector<uint8_t> expected = {0, 72, 0, 72, 49};
+  const std::vector<uint8_t> expected = {0, 72, 0, 72, 0, 80, 0, 80, 49};
   std::vector<uint8_t> bytes;
   while (keyboard.KeyWaiting()) bytes.push_back(keyboard.ReadKeyByte());
   EXPECT_EQ(bytes, expected);

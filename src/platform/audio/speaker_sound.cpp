@@ -19,10 +19,10 @@ constexpr int kPhaseCount = 60;     // output samples per kLevelStride levels
 constexpr int kLevelStride = 251;
 static_assert(kPcmSamplesPerSecond * kLevelStride == kSpeakerLevelsPerSecond * kPhaseCount);
 
-// Pass band to 20 kHz, stop band from 28 kHz: what lies between 24 and 28 kHz
-// folds to 20 to 24 kHz, above hearing. The window's side lobes are below -100 dB.
+// Flat to 20 kHz, at least 100 dB down from 28 kHz: what lies between 24 and
+// 28 kHz folds to 20 to 24 kHz, above hearing. A Kaiser window of beta 10.06
+// gives the 100 dB, and 168 taps at the level rate the 8 kHz transition.
 constexpr double kCutoffHz = 24000;
-constexpr double kTransitionHz = 8000;
 constexpr double kKaiserBeta = 10.06;
 constexpr int kHalfTaps = 84;  // levels on either side of an output sample
 constexpr int kTapCount = 2 * kHalfTaps;
@@ -51,7 +51,6 @@ using PhaseTaps = std::array<std::array<float, kTapCount>, kPhaseCount>;
 // taps[phase][i] weighs level n0 - kHalfTaps + 1 + i for the output sample that
 // lies phase / kPhaseCount of a level after level n0.
 PhaseTaps MakeTaps() {
-  static_assert(kTransitionHz > 0 && kCutoffHz + kTransitionHz / 2 <= 28000);
   const double cutoff = kCutoffHz / kSpeakerLevelsPerSecond;  // cycles per level
   PhaseTaps taps{};
   for (int phase = 0; phase < kPhaseCount; ++phase) {

@@ -18,6 +18,8 @@ constexpr double kDcBlockerPole = 0.999;
 // of the PCM once everything added has been flushed.
 int64_t PcmSamplesForLevels(int64_t level_count);
 
+// Streaming: every call carries on the same time line, and the PCM follows the
+// levels about 0.4 ms behind (the filter looks that far ahead) until Flush.
 class SpeakerSound {
  public:
   SpeakerSound();
@@ -28,12 +30,16 @@ class SpeakerSound {
   // Speaker levels (0 or 1) at kSpeakerLevelsPerSecond.
   void AddLevels(const uint8_t* levels, size_t count);
   // The timer-driven tone generator sounding for level_count level periods.
+  // Consecutive calls with the same frequency continue one tone.
   void AddTone(int frequency_hz, size_t level_count);
   // The speaker off for level_count level periods.
   void AddSilence(size_t level_count);
-  // Everything added so far, pushed through to the output.
+  // Makes the PCM up to the present, taking the speaker as off from here on:
+  // PcmSamplesForLevels(all levels added) samples in all. Exact when silence
+  // follows; sound that follows at once loses only the onset's pre-ringing.
   void Flush();
-  // Drops whatever the output still holds (the speaker silenced at once).
+  // Drops the PCM not yet taken and the ringing of what was added (the speaker
+  // silenced at once). The time line goes on.
   void Drop();
   // PCM made since the last call.
   std::vector<int16_t> TakePcm();

@@ -47,6 +47,15 @@ struct Named { const char* name; int number; };
 constexpr Named kDrivers[] = {{"cga", kCGA}, {"egavga", kEGA}, {"herc", kHercMono}};
 constexpr Named kFonts[] = {{"triplex", kTriplexFont}, {"small", kSmallFont}};
 
+// The number of a built-in item, or -1 when it is unknown or refused.
+template <size_t N>
+int Accepted(const Named (&items)[N], const std::string& name, const std::vector<std::string>& refused) {
+  if (std::find(refused.begin(), refused.end(), name) != refused.end()) return -1;
+  for (const Named& item : items)
+    if (name == item.name) return item.number;
+  return -1;
+}
+
 struct Message { int code; const char* text; };
 constexpr Message kMessages[] = {
     {kOk, "no error"},
@@ -84,19 +93,15 @@ Detected DetectGraph(const AdapterAnswer& answer) {
 // Registration
 
 int Raster::RegisterDriver(const std::string& name) {
-  for (const Named& driver : kDrivers)
-    if (name == driver.name && std::find(refused_.begin(), refused_.end(), name) == refused_.end())
-      return driver.number;
-  result_ = kInvalidDriver;
-  return kInvalidDriver;
+  const int number = Accepted(kDrivers, name, refused_);
+  if (number < 0) result_ = kInvalidDriver;
+  return number < 0 ? kInvalidDriver : number;
 }
 
 int Raster::RegisterFont(const std::string& name) {
-  for (const Named& font : kFonts)
-    if (name == font.name && std::find(refused_.begin(), refused_.end(), name) == refused_.end())
-      return font.number;
-  result_ = kInvalidFont;
-  return kInvalidFont;
+  const int number = Accepted(kFonts, name, refused_);
+  if (number < 0) result_ = kInvalidFont;
+  return number < 0 ? kInvalidFont : number;
 }
 
 int Raster::GraphResult() {
@@ -374,7 +379,10 @@ std::vector<uint8_t> Raster::ToRgb() const {
   for (int i = 0; i < 16; ++i) rgb_of[i] = EgaToRgb(palette_[i]);
   std::vector<uint8_t> rgb;
   rgb.reserve(pixels_.size() * 3);
-  for (const uint8_t colour : pixels_) rgb.insert(rgb.end(), rgb_of[colour & 15].begin(), rgb_of[colour & 15].end());
+  for (const uint8_t colour : pixels_) {
+    const std::array<uint8_t, 3>& shown = rgb_of[colour & 15];
+    rgb.insert(rgb.end(), shown.begin(), shown.end());
+  }
   return rgb;
 }
 

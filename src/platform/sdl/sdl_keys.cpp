@@ -41,6 +41,5 @@ KeyModifiers KeyModifiersOf(const SDL_Keysym& key) {
   modifiers.shift = (key.mod & KMOD_SHIFT) != 0;
   modifiers.ctrl = (key.mod & KMOD_CTRL) != 0;
   modifiers.alt = (key.mod & KMOD_ALT) != 0;
-  modifiers.num_lock = (key.mod & KMOD_NUM) != 0;
   return modifiers;
 }

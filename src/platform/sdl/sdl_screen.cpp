@@ -77,7 +77,14 @@ void WindowScreen::Present(const raster::Raster& screen) {
 
 void WindowScreen::ToggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullscreen) {
+    SDL_SetWindowFullscreen(window_, 0);
+    // Not every window manager gives the old size back by itself.
+    SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+  } else {
+    SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   Invalidate();
 }
 

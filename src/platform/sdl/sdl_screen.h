@@ -35,6 +35,7 @@ class WindowScreen {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texture_width_ = 0, texture_height_ = 0;
+  int windowed_width_ = 0, windowed_height_ = 0;  // the window's size before fullscreen
   std::chrono::steady_clock::duration refresh_period_;
   std::chrono::steady_clock::time_point last_look_;  // the last time the screen was compared
   // What the window shows now, as colour numbers and palette.

@@ -1,0 +1,49 @@
+// Rendering a five-voice chord to PCM, as a multiple of real time: the
+// "x_realtime" counter is seconds of sound made per second of processor time.
+#include <benchmark/benchmark.h>
+
+#include "music/calibration.h"
+#include "music/speaker_chord.h"
+#include "platform/audio/speaker_sound.h"
+#include "platform/platform.h"
+
+namespace {
+
+// One second of a five-voice chord, as SpeakerChord hands it to the speaker.
+std::vector<uint8_t> OneSecondChord() {
+  Timing.ChordLoopCount = kLoopsPerSecond;
+  std::vector<uint8_t> levels = ChordPortBytes({1, 20, 49, 60, 77}, 1);
+  Timing = TempoState{};
+  levels.pop_back();
+  for (uint8_t& level : levels) level = level == kSpeakerHighByte ? 1 : 0;
+  return levels;
+}
+
+void ChordLevelsToPcm(benchmark::State& state) {
+  const std::vector<uint8_t> levels = OneSecondChord();
+  SpeakerSound sound;
+  for (auto _ : state) {
+    sound.AddLevels(levels.data(), levels.size());
+    benchmark::DoNotOptimize(sound.TakePcm());
+  }
+  state.counters["x_realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(ChordLevelsToPcm)->Unit(benchmark::kMillisecond);
+
+// The whole way of a chord: the port writes of the synthesiser, then the PCM.
+void ChordPortWritesToPcm(benchmark::State& state) {
+  SpeakerSound sound;
+  for (auto _ : state) {
+    Timing.ChordLoopCount = kLoopsPerSecond;
+    std::vector<uint8_t> levels = ChordPortBytes({1, 20, 49, 60, 77}, 1);
+    levels.pop_back();
+    for (uint8_t& level : levels) level = level == kSpeakerHighByte ? 1 : 0;
+    sound.AddLevels(levels.data(), levels.size());
+    benchmark::DoNotOptimize(sound.TakePcm());
+  }
+  Timing = TempoState{};
+  state.counters["x_realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(ChordPortWritesToPcm)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The real window on a virtual X server: it opens, takes keys typed into it,
+# shows exactly the picture the headless run of the same keys ends with, and
+# ends cleanly (exit code 0, closing page) on Esc and on a close request.
+# Usage: window_test.sh PATH-TO-PLINKART
+set -u
+binary=$(realpath "$1")
+
+for tool in Xvfb xdotool cmp; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+    exit 0
+  fi
+done
+# SDL and X11 keep memory until exit on purpose; only real faults should fail here.
+[ "${PLINKART_SANITIZE:-OFF}" = ON ] && export ASAN_OPTIONS=detect_leaks=0
+export SDL_AUDIODRIVER=dummy  # no sound device needed; timing stays real
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-window-test.XXXXXX")
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$work" ] && rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- standard error of the window run:"; cat "$work"/window/err.txt 2>/dev/null
+  # Leave the pictures where a person can open them.
+  kept=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-window-failed.XXXXXX")
+  cp -r "$work"/. "$kept"/ 2>/dev/null
+  echo "pictures and output kept in $kept"
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed. The
+# whole test stays within a minute, however slow the machine.
+deadline_seconds=55
+retry() {
+  local tries=$1; shift
+  for ((i = 0; i < tries; ++i)); do
+    "$@" && return 0
+    ((SECONDS < deadline_seconds)) || fail "still waiting after $deadline_seconds s for: $*"
+    sleep 0.1
+  done
+  return 1
+}
+
+# A virtual screen of its own; Xvfb names the display it took.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
+xvfb_pid=$!
+retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Starts the program in the window in a new empty folder $1 and waits for its window.
+start_window() {
+  mkdir -p "$work/$1"
+  (cd "$work/$1" && exec "$binary" --no-mouse --seed 7 >out.txt 2>err.txt) &
+  program_pid=$!
+  window_id=""
+  find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
+  retry 150 find_window || fail "no window named Plinkart within 15 s"
+  xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+}
+
+# Waits up to $1 seconds for the program to end; checks exit code 0 and the closing page.
+expect_clean_end() {
+  local folder=$1 seconds=$2
+  retry $((seconds * 10)) bash -c "! kill -0 $program_pid 2>/dev/null" || fail "$folder: the program did not end"
+  wait "$program_pid"
+  local code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "$folder: exit code $code"
+  grep -q "PLINKART 1.0" "$work/$folder/out.txt" || fail "$folder: no closing page on standard output"
+}
+
+# The same keys as a headless key script and as X key presses. The first key
+# stops the title show; together they take the letter, digit, shifted, cursor
+# and Ctrl key paths.
+headless_keys="T Right Right Down d 5 Left 7 + Ctrl-Left m"
+window_keys="T Right Right Down d 5 Left 7 plus ctrl+Left m"
+
+mkdir -p "$work/headless"
+(cd "$work/headless" &&
+  timeout 20 "$binary" --headless --seed 7 --keys "$headless_keys Esc" --screenshot "$work/headless.png" >out.txt 2>err.txt) ||
+  fail "headless run failed: $(cat "$work/headless/err.txt")"
+[ -s "$work/headless.png" ] || fail "the headless run wrote no screenshot"
+
+# Esc: keys typed into the window; Ctrl-F5 screenshots until the picture has
+# settled on the headless one (the program may still be drawing).
+start_window window
+xdotool key --delay 30 $window_keys
+matched=""
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  sleep 0.5
+  shot=$(printf "%s/window/plinkart-%03d.png" "$work" "$attempt")
+  xdotool key ctrl+F5
+  retry 20 test -s "$shot" || fail "Ctrl-F5 wrote no $(basename "$shot")"
+  sleep 0.1  # the file may still be being written
+  if cmp -s "$shot" "$work/headless.png"; then matched=$shot; break; fi
+done
+[ -n "$matched" ] || fail "the window's screenshots differ from the headless one (headless.png, window/plinkart-*.png)"
+
+# What the window shows is the same picture, pixel for pixel (at scale 1 on this screen).
+if command -v import >/dev/null && command -v compare >/dev/null; then
+  import -window "$window_id" "$work/window-shown.png" 2>/dev/null || fail "cannot grab the window"
+  differing=$(compare -metric AE "$work/window-shown.png" "$work/headless.png" null: 2>&1)
+  [ "$differing" = 0 ] || fail "the window shows $differing pixels other than the screenshot (window-shown.png)"
+fi
+xdotool key Escape
+expect_clean_end window 20
+
+# A close request (SDL turns SIGTERM into the same quit event as the window's
+# close button) unwinds the program from whatever it is waiting in.
+start_window closed
+sleep 0.5
+kill -TERM "$program_pid"
+expect_clean_end closed 20
+
+echo "PASS: the window matches the headless picture and ends cleanly on Esc and on a close request"
