@@ -41,6 +41,10 @@ ProgramRun RunPlinkart(const std::vector<std::string>& args) {
                                            std::to_string(++counter));
   fs::remove_all(run.folder);
   fs::create_directories(run.folder);
+  run.remove_folder = std::shared_ptr<void>(nullptr, [folder = run.folder](void*) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  });
   std::string command = "cd " + Quote(run.folder.string()) + " && " + Quote(PLINKART_BINARY);
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " >stdout.txt 2>stderr.txt </dev/null";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 struct ProgramRun {
   int exit_code = -1;
   std::string out, err;
-  std::filesystem::path folder;  // where it ran
+  std::filesystem::path folder;  // where it ran; removed when the last copy of the run goes
+  std::shared_ptr<void> remove_folder;
 
   std::vector<std::string> OutLines() const;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
@@ -30,11 +32,28 @@ constexpr int kWaitSliceMs = 5;
 constexpr int kIdlePollMs = 1;
 constexpr int kIdlePollsBeforeLongerWaits = 100;
 
+// SDL falls back to these when no display can be opened; they show nothing.
+const char* const kInvisibleVideoDrivers[] = {"offscreen", "dummy", "evdev"};
+
+// Whether a display the user can see was opened (an invisible driver counts
+// only when the user asked for it).
+bool OpenDisplay() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
+  for (const char* invisible : kInvisibleVideoDrivers) {
+    if (std::strcmp(driver, invisible) == 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+  }
+  return true;
+}
+
 class WindowPlatform final : public Platform {
  public:
-  explicit WindowPlatform(const WindowOptions& options) : options_(options) {
-    video_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-  }
+  explicit WindowPlatform(const WindowOptions& options) : options_(options), video_(OpenDisplay()) {}
 
   ~WindowPlatform() override {
     window_.reset();
@@ -242,7 +261,7 @@ class WindowPlatform final : public Platform {
   }
 
   const WindowOptions options_;
-  bool video_ = false;
+  const bool video_;
   const raster::Raster* screen_ = nullptr;
   std::unique_ptr<WindowScreen> window_;
   std::unique_ptr<WindowSpeaker> speaker_;
