@@ -44,3 +44,27 @@ int UnicodeToCp437(char32_t code_point) {
     if (kHigh[b - 0x80] == code_point) return b;
   return -1;
 }
+
+std::vector<char32_t> DecodeUtf8(const std::string& text, bool* malformed) {
+  std::vector<char32_t> code_points;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) {
+      if (malformed) *malformed = true;
+      ++i;
+      continue;
+    }
+    char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = valid && (next >> 6) == 2;
+      code_point = (code_point << 6) | (next & 0x3F);
+    }
+    if (valid) code_points.push_back(code_point);
+    else if (malformed) *malformed = true;
+    i += valid ? length : 1;
+  }
+  return code_points;
+}

@@ -34,29 +34,6 @@ const KeypadKey* FindKeypadKey(const std::string& key) {
   return nullptr;
 }
 
-// Code points of a UTF-8 text; malformed bytes are skipped.
-std::vector<char32_t> DecodeUtf8(const std::string& text) {
-  std::vector<char32_t> code_points;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) {
-      ++i;
-      continue;
-    }
-    char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = valid && (next >> 6) == 2;
-      code_point = (code_point << 6) | (next & 0x3F);
-    }
-    if (valid) code_points.push_back(code_point);
-    i += valid ? length : 1;
-  }
-  return code_points;
-}
-
 bool IsCharacter(const std::vector<uint8_t>& bytes) { return bytes.size() == 1 && bytes[0] >= 32; }
 
 }  // namespace

@@ -67,18 +67,13 @@ std::vector<Token> Tokenize(const std::string& text) {
 
 // The code page 437 bytes of UTF-8 text; false when a character has no byte there.
 bool ToCp437(const std::string& text, std::vector<uint8_t>& bytes) {
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  bool malformed = false;
+  for (char32_t code : DecodeUtf8(text, &malformed)) {
     const int byte = code == '\t' ? 9 : UnicodeToCp437(code);
     if (byte < 0) return false;
     bytes.push_back(static_cast<uint8_t>(byte));
-    i += length;
   }
-  return true;
+  return !malformed;
 }
 
 bool ParseNumber(const std::string& text, int64_t& value) {
