@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", fullscreen, "window only: start in fullscreen");
-  app.add_option("PICTURE", pictures, "picture to open from the drawing folder");
+  app.add_option("PICTURE", pictures, "picture to open from the drawing folder")->type_name("");
 
   try {
     app.parse(argc, argv);
