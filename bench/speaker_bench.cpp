@@ -12,10 +12,8 @@ namespace {
 // One second of a five-voice chord, as SpeakerChord hands it to the speaker.
 std::vector<uint8_t> OneSecondChord() {
   Timing.ChordLoopCount = kLoopsPerSecond;
-  std::vector<uint8_t> levels = ChordPortBytes({1, 20, 49, 60, 77}, 1);
+  std::vector<uint8_t> levels = SpeakerLevelsOf(ChordPortBytes({1, 20, 49, 60, 77}, 1));
   Timing = TempoState{};
-  levels.pop_back();
-  for (uint8_t& level : levels) level = level == kSpeakerHighByte ? 1 : 0;
   return levels;
 }
 
@@ -35,9 +33,7 @@ void ChordPortWritesToPcm(benchmark::State& state) {
   SpeakerSound sound;
   for (auto _ : state) {
     Timing.ChordLoopCount = kLoopsPerSecond;
-    std::vector<uint8_t> levels = ChordPortBytes({1, 20, 49, 60, 77}, 1);
-    levels.pop_back();
-    for (uint8_t& level : levels) level = level == kSpeakerHighByte ? 1 : 0;
+    const std::vector<uint8_t> levels = SpeakerLevelsOf(ChordPortBytes({1, 20, 49, 60, 77}, 1));
     sound.AddLevels(levels.data(), levels.size());
     benchmark::DoNotOptimize(sound.TakePcm());
   }

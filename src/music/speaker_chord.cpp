@@ -47,11 +47,14 @@ std::vector<uint8_t> ChordPortBytes(const ChordNotes& notes, uint16_t duration) 
   return bytes;
 }
 
+std::vector<uint8_t> SpeakerLevelsOf(std::vector<uint8_t> port_bytes) {
+  if (!port_bytes.empty()) port_bytes.pop_back();
+  for (uint8_t& level : port_bytes) level = level == kSpeakerHighByte ? 1 : 0;
+  return port_bytes;
+}
+
 void SpeakerChord(int16_t note1, int16_t note2, int16_t note3, int16_t note4, int16_t note5,
                   uint16_t duration) {
-  std::vector<uint8_t> levels = ChordPortBytes({note1, note2, note3, note4, note5}, duration);
-  if (levels.empty()) return;
-  levels.pop_back();  // the closing write leaves the speaker off; it takes no time of the chord
-  for (uint8_t& level : levels) level = level == kSpeakerHighByte ? 1 : 0;
-  Pc().SpeakerLevels(levels);
+  const std::vector<uint8_t> levels = SpeakerLevelsOf(ChordPortBytes({note1, note2, note3, note4, note5}, duration));
+  if (!levels.empty()) Pc().SpeakerLevels(levels);
 }

@@ -29,6 +29,10 @@ uint16_t NoteStep(int16_t note);
 // kSpeakerLowByte. Empty for a duration of 0.
 std::vector<uint8_t> ChordPortBytes(const ChordNotes& notes, uint16_t duration);
 
+// What the speaker hears of those port writes: 1 for each high byte, 0 for each
+// low one. The closing write leaves the speaker off and takes no time of the chord.
+std::vector<uint8_t> SpeakerLevelsOf(std::vector<uint8_t> port_bytes);
+
 // Sounds the chord and returns when it is over.
 void SpeakerChord(int16_t note1, int16_t note2, int16_t note3, int16_t note4, int16_t note5,
                   uint16_t duration);

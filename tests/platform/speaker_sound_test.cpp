@@ -60,9 +60,7 @@ std::vector<Complex> Spectrum(const std::vector<T>& values, size_t from, size_t 
 std::vector<uint8_t> ChordLevels(const ChordNotes& notes, uint16_t duration, uint16_t chord_loop_count) {
   Timing = TempoState{};
   Timing.ChordLoopCount = chord_loop_count;
-  std::vector<uint8_t> levels = ChordPortBytes(notes, duration);
-  if (!levels.empty()) levels.pop_back();
-  for (uint8_t& level : levels) level = level == kSpeakerHighByte ? 1 : 0;
+  std::vector<uint8_t> levels = SpeakerLevelsOf(ChordPortBytes(notes, duration));
   Timing = TempoState{};
   return levels;
 }
