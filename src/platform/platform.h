@@ -63,9 +63,17 @@ class Platform {
   virtual void SpeakerTone(int frequency_hz) = 0;
   virtual void SpeakerOff() = 0;
 
-  // Mouse driver.
+  // Mouse driver (see mouse_driver.h). Positions are pixels of the emulated
+  // screen, whatever the size of the window that shows it.
   virtual bool MousePresent() = 0;
-  virtual MouseState Mouse() = 0;
+  virtual MouseState Mouse() = 0;  // the pointer and the buttons held now
+  // A machine without a mouse driver ignores these.
+  virtual void MouseReset() {}
+  virtual void MouseShow() {}
+  virtual void MouseHide() {}
+  virtual void MouseSetPosition(int /*x*/, int /*y*/) {}
+  virtual void MouseSetXRange(int /*low*/, int /*high*/) {}
+  virtual void MouseSetYRange(int /*low*/, int /*high*/) {}
 
   // The seed of the random generator: fixed by the user, else from the clock.
   virtual uint32_t RandomSeed() = 0;

@@ -61,8 +61,7 @@ void HeadlessPlatform::DeliverArrived() {
         button_release_ticks_ = event.at_ms * kTicksPerMs + kClickHoldMs * kTicksPerMs;
         [[fallthrough]];
       case ScriptEvent::kMove:
-        mouse_.x = event.x;
-        mouse_.y = event.y;
+        mouse_.SetPosition(event.x, event.y);
         break;
       case ScriptEvent::kShot:
         pending_shots_.emplace_back(keys_arrived_, event.file);
@@ -150,9 +149,13 @@ void HeadlessPlatform::SpeakerOff() {
 bool HeadlessPlatform::MousePresent() { return options_.mouse; }
 
 MouseState HeadlessPlatform::Mouse() {
-  MouseState state = mouse_;
-  state.left = now_ticks_ < button_release_ticks_;
-  return state;
+  mouse_.SetButtons(now_ticks_ < button_release_ticks_, false, false);
+  return mouse_.Status();
+}
+
+void HeadlessPlatform::MouseReset() {
+  const bool graphics = screen_ != nullptr && screen_->Active();
+  mouse_.Reset(graphics ? screen_->Width() - 1 : 639, graphics ? screen_->Height() - 1 : 479);
 }
 
 uint32_t HeadlessPlatform::RandomSeed() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless/key_script.h"
+#include "platform/mouse_driver.h"
 #include "platform/platform.h"
 
 class SpeakerSound;
@@ -45,6 +46,12 @@ class HeadlessPlatform : public Platform {
   void SpeakerOff() override;
   bool MousePresent() override;
   MouseState Mouse() override;
+  void MouseReset() override;
+  void MouseShow() override { mouse_.Show(); }
+  void MouseHide() override { mouse_.Hide(); }
+  void MouseSetPosition(int x, int y) override { mouse_.SetPosition(x, y); }
+  void MouseSetXRange(int low, int high) override { mouse_.SetXRange(low, high); }
+  void MouseSetYRange(int low, int high) override { mouse_.SetYRange(low, high); }
   uint32_t RandomSeed() override;
   std::ostream& Console() override;
 
@@ -72,7 +79,7 @@ class HeadlessPlatform : public Platform {
   std::deque<uint8_t> buffer_;  // the keyboard buffer
   size_t keys_arrived_ = 0, keys_read_ = 0;
   std::vector<std::pair<size_t, std::string>> pending_shots_;  // keys that must be read first, file
-  MouseState mouse_;
+  MouseDriver mouse_;
   int64_t button_release_ticks_ = 0;
   int tone_hz_ = 0;
   int64_t sound_ticks_ = 0;  // the sound is rendered up to here

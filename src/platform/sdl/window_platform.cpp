@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/mouse_driver.h"
 #include "platform/png_file.h"
 #include "platform/raster/raster.h"
 #include "platform/sdl/numbered_file.h"
@@ -144,9 +145,25 @@ class WindowPlatform final : public Platform {
 
   MouseState Mouse() override {
     Pump();
-    if (!window_ || screen_ == nullptr) return MouseState{};
-    return window_->Pointer(*screen_);
+    if (window_ && screen_ != nullptr) {
+      const MouseState pointer = window_->Pointer(*screen_);
+      // The driver keeps the place the program set until the hand moves the pointer.
+      if (pointer.x != last_pointer_.x || pointer.y != last_pointer_.y) mouse_.SetPosition(pointer.x, pointer.y);
+      mouse_.SetButtons(pointer.left, pointer.middle, pointer.right);
+      last_pointer_ = pointer;
+    }
+    return mouse_.Status();
   }
+
+  void MouseReset() override {
+    const bool graphics = screen_ != nullptr && screen_->Active();
+    mouse_.Reset(graphics ? screen_->Width() - 1 : 639, graphics ? screen_->Height() - 1 : 479);
+  }
+  void MouseShow() override { mouse_.Show(); }
+  void MouseHide() override { mouse_.Hide(); }
+  void MouseSetPosition(int x, int y) override { mouse_.SetPosition(x, y); }
+  void MouseSetXRange(int low, int high) override { mouse_.SetXRange(low, high); }
+  void MouseSetYRange(int low, int high) override { mouse_.SetYRange(low, high); }
 
   uint32_t RandomSeed() override {
     if (options_.seed) return *options_.seed;
@@ -266,6 +283,8 @@ class WindowPlatform final : public Platform {
   std::unique_ptr<WindowScreen> window_;
   std::unique_ptr<WindowSpeaker> speaker_;
   WindowKeyboard keyboard_;
+  MouseDriver mouse_;
+  MouseState last_pointer_;
   bool close_requested_ = false;
   bool waited_since_poll_ = true;
   int idle_polls_ = 0;  // key polls in a row with no wait between them
