@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/status_line.h"
+#include "grid/status_line.h"
 
 void ShowClosingScreen(std::ostream& out) {
   const std::string lines[] = {

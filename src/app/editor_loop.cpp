@@ -1,19 +1,325 @@
 #include "app/editor_loop.h"
 
-#include "app/status_line.h"
+#include <algorithm>
+#include <map>
+#include <string>
+
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
+#include "grid/status_line.h"
+#include "music/calibration.h"
+#include "music/flash_path.h"
+#include "music/players.h"
+#include "music/speaker_chord.h"
 #include "platform/machine.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
+#include "toolkit/prompt_box.h"
+#include "toolkit/text_helpers.h"
 #include "toolkit/toolkit_state.h"
+
+namespace {
+
+constexpr uint16_t kEnterCode = 13;
+constexpr int kClickHoldMs = 200;
+constexpr int kNoteDuration = 4;
+
+void SoundNote(int note) { SpeakerChord(static_cast<int16_t>(note), 0, 0, 0, 0, kNoteDuration); }
+
+int PaintedNote() { return Grid.CurrentPitchClass == 0 ? 0 : Grid.CurrentPitchClass + 12 * Grid.CurrentOctave; }
+
+void PaintCursorCell(int8_t painted, int note) {
+  GridCell& cell = Cell(Grid.CursorColumn, Grid.CursorRow);
+  cell.painted = painted;
+  cell.note = static_cast<NoteNumber>(note);
+  DrawCell(Grid.CursorColumn, Grid.CursorRow);
+}
+
+void Redraw() {
+  Gfx().ClearDevice();
+  RedrawGrid();
+}
+
+void ReadPointer() {
+  MouseStatus(Pointer.MouseX, Pointer.MouseY, Pointer.LeftButton, Pointer.MiddleButton, Pointer.RightButton);
+}
+
+// The cell under the pointer. A pointer beyond the last dot maps past the grid,
+// so it is held to the grid at once, before any cell is read or drawn there.
+void CursorToPointer() {
+  Grid.CursorColumn = static_cast<uint8_t>(std::clamp<int>(MouseColumn(Pointer.MouseX), 1, Grid.ColumnCount));
+  Grid.CursorRow = static_cast<uint8_t>(std::clamp<int>(MouseRow(Pointer.MouseY), 1, Grid.RowCount));
+}
+
+// Asks one question. Esc gives the question up: the command that asked it is
+// cancelled and the program goes on (the quit request is taken back).
+bool Ask(int max_length, const std::string& question, std::string& answer) {
+  answer = PromptText(max_length, 10, 10, question);
+  if (!Toolkit.QuitRequested) return true;
+  Toolkit.QuitRequested = false;
+  return false;
+}
+
+// Asks until the answer is a number within low..high; false when given up.
+bool AskNumber(int max_length, const std::string& question, int low, int high, int& number) {
+  std::string answer;
+  do {
+    if (!Ask(max_length, question, answer)) return false;
+    number = TextToNumber(answer);
+  } while (number < low || number > high);
+  return true;
+}
+
+// Asks for one digit value within low..high; false when given up.
+bool AskDigit(const std::string& question, int low, int high, int& value) {
+  std::string answer;
+  do {
+    if (!Ask(1, question, answer)) return false;
+    value = DigitValue(answer);
+  } while (value < low || value > high);
+  return true;
+}
+
+// The sixteen (or thirteen) digits, each in its own colour, as a legend under the question.
+void ColourLegend(int count, int y, const uint8_t* colours) {
+  raster::Raster& gfx = Gfx();
+  SelectProgramTextStyle();
+  for (int i = 0; i < count; ++i) {
+    gfx.SetColour(colours ? colours[i] : i);
+    gfx.OutTextXY(Display.BoxLeft + 30 * i, y, DigitText(i));
+  }
+}
+
+void NoteKey() {
+  if (Display.MouseInUse) {
+    ReadPointer();
+    CursorToPointer();
+  }
+  const int value = Toolkit.LastKeyChar == '0' ? 0 : DigitValue(std::string(1, static_cast<char>(Toolkit.LastKeyChar)));
+  PaintCursorCell(1, value == 0 ? 0 : value + 12 * Grid.CurrentOctave);
+  if (Grid.EditMode == Erase) {
+    Grid.EditMode = Move;
+    ComposeStatusLine();
+  }
+  if (Grid.EditMode == Draw) {
+    Grid.CurrentPitchClass = static_cast<uint8_t>(value);
+    ComposeStatusLine();
+  }
+  SoundNote(Cell(Grid.CursorColumn, Grid.CursorRow).note);
+}
+
+void Paint() {
+  if (Grid.CurrentPitchClass == 0) {
+    PaintCursorCell(0, 0);
+  } else {
+    PaintCursorCell(1, PaintedNote());
+    SoundNote(PaintedNote());
+  }
+}
+
+void PickColour() {
+  SelectProgramTextStyle();
+  SaveBoxArea();
+  int value = 0;
+  bool picked = false;
+  while (!picked) {
+    ColourLegend(13, Display.BoxTop + 2 * Display.TextCellHeight, Grid.NoteColourTable.data());
+    std::string answer;
+    if (!Ask(1, "Pick a color  [" + DigitText(Grid.CurrentPitchClass) + "]", answer)) break;
+    value = DigitValue(answer);
+    picked = value >= 0 && value <= 12;
+  }
+  if (picked) Grid.CurrentPitchClass = static_cast<uint8_t>(value);
+  FreeBoxArea();
+  ComposeStatusLine();
+}
+
+void Transpose() {
+  int by = 0;
+  if (!AskNumber(3, "Transpose by how many dotes ", -24, 24, by)) return;
+  for (int column = 1; column < kGridColumns; ++column) {
+    for (int row = 1; row < kGridRows; ++row) {
+      GridCell& cell = Cell(column, row);
+      if (cell.painted && cell.note != 0) cell.note = static_cast<NoteNumber>(static_cast<uint8_t>(cell.note + by));
+    }
+  }
+  RedrawGrid();
+}
+
+void ChooseOctave() {
+  int octave = 0;
+  if (AskNumber(1, "Enter the octave number (0-4) ", 0, 4, octave)) Grid.CurrentOctave = static_cast<uint8_t>(octave);
+}
+
+void ResizeGrid() {
+  std::string answer;
+  if (!Ask(1, "Set pixel size (Y/N) ? ", answer)) return;
+  if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) {
+    int size = 0;
+    if (!AskNumber(2, "How big do you want each dote (1-20) ? [" + NumberToText(Grid.DotSize) + "] ", 1, 20, size))
+      return;
+    Grid.DotSize = static_cast<uint8_t>(size);
+    FitGridToDotSize();
+  } else {
+    int rows = 0, columns = 0;
+    if (!AskNumber(2, "How many rows do you want (1-" + NumberToText(80) + ") ? [" + NumberToText(Grid.RowCount) + "] ",
+                   1, 80, rows) ||
+        !AskNumber(3,
+                   "How many columns do you want (1-" + NumberToText(120) + ") ? [" +
+                       NumberToText(Grid.ColumnCount) + "] ",
+                   1, 120, columns))
+      return;
+    Grid.RowCount = static_cast<int8_t>(rows);
+    Grid.ColumnCount = static_cast<int8_t>(columns);
+    FitDotSizeToGrid();
+  }
+  Redraw();
+}
+
+// The colour a cell shows: a rest shows the background, an empty cell none (-1).
+int ShownColour(const GridCell& cell) { return cell.note < 0 ? -1 : cell.note == 0 ? 0 : NoteColour(cell.note); }
+
+void ReplaceColour() {
+  ColourLegend(Display.MaxColour + 1, Display.BoxTop + 20, nullptr);
+  int from = -1, to = -1;
+  if (!AskDigit("Change from what color ", 0, Display.MaxColour, from)) return;
+  ColourLegend(Display.MaxColour + 1, Display.BoxTop + 2 * Display.TextCellHeight, nullptr);
+  if (!AskDigit("Change to what color ", 0, Display.MaxColour, to)) return;
+
+  int pitch_class = 0;
+  while (to != 0 && pitch_class <= 12 && Grid.NoteColourTable[pitch_class] != to) ++pitch_class;
+  if (pitch_class > 12) {
+    std::string ignored;
+    Ask(1, "No note has color " + DigitText(to) + ", nothing was changed. Press a key ", ignored);
+    return;
+  }
+  for (int column = 1; column <= Grid.ColumnCount; ++column) {
+    for (int row = 1; row <= Grid.RowCount; ++row) {
+      GridCell& cell = Cell(column, row);
+      if (ShownColour(cell) != from) continue;
+      const int octave = cell.note > 0 ? (cell.note - 1) / 12 : Grid.CurrentOctave;
+      cell.note = static_cast<NoteNumber>(pitch_class == 0 ? 0 : pitch_class + 12 * octave);
+      DrawCell(column, row);
+    }
+  }
+}
+
+void EraseScreen() {
+  std::string answer;
+  if (!Ask(1, "Do you want to erase the screen (y/n) ? ", answer) || (answer != "Y" && answer != "y")) return;
+  Display.ClearSquaresOnWipe = false;
+  WipeGrid();
+  Redraw();
+  Display.ClearSquaresOnWipe = true;
+}
+
+void SetMode(uint8_t mode) {
+  Grid.EditMode = mode;
+  ComposeStatusLine();
+}
+
+void SetShape(uint8_t shape) {
+  if (Grid.DotShape == shape) return;
+  Grid.DotShape = shape;
+  Redraw();
+}
+
+void MoveCursor(int columns, int rows) {
+  Grid.CursorColumn = static_cast<uint8_t>(Grid.CursorColumn + columns);
+  Grid.CursorRow = static_cast<uint8_t>(Grid.CursorRow + rows);
+}
+
+void ToggleFlashRecording() {
+  Flash.FlashRecording = !Flash.FlashRecording;
+  ComposeStatusLine();
+}
+
+void AddPlayerNow() {
+  AddPlayer();
+  Players.FirstStep = true;
+}
+
+void StartOrStopPlayers() {
+  if (Players.PlayersRunning) StopPlayers();
+  else StartPlayers();
+}
+
+using Command = void (*)();
+
+const std::map<uint16_t, Command>& CommandTable() {
+  static const std::map<uint16_t, Command> table = {
+      {205, [] { MoveCursor(+1, 0); }},  {203, [] { MoveCursor(-1, 0); }},
+      {200, [] { MoveCursor(0, -1); }},  {208, [] { MoveCursor(0, +1); }},
+      {201, [] { MoveCursor(+1, -1); }}, {209, [] { MoveCursor(+1, +1); }},
+      {199, [] { MoveCursor(-1, -1); }}, {207, [] { MoveCursor(-1, +1); }},
+      {kEnterCode, Paint},
+      {'+', RaiseTempo},  {'-', LowerTempo},  {243, RaiseTrans},  {244, LowerTrans},
+      {'=', Transpose},   {'o', ChooseOctave},
+      {'d', [] { SetMode(Draw); }},    {'e', [] { SetMode(Erase); }},    {'m', [] { SetMode(Move); }},
+      {'C', [] { SetShape(Circle); }}, {'S', [] { SetShape(Square); }}, {'T', [] { SetShape(Triangle); }},
+      {188, PickColour},
+      {191, AddPlayerNow}, {192, StartOrStopPlayers},
+      {193, ResizeGrid},
+      {194, ReplaceColour},
+      {195, ToggleFlashRecording}, {220, RemoveFlashCell}, {230, ToggleFlashPlayback},
+      {196, EraseScreen},
+  };
+  return table;
+}
+
+bool IsNoteKey(uint16_t code) { return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'c'); }
+
+void Tail() {
+  const int column = std::clamp<int>(Grid.CursorColumn, 1, Grid.ColumnCount);
+  const int row = std::clamp<int>(Grid.CursorRow, 1, Grid.RowCount);
+  Grid.CursorColumn = static_cast<uint8_t>(column);
+  Grid.CursorRow = static_cast<uint8_t>(row);
+  if (Grid.EditMode == Draw) {
+    PaintCursorCell(1, PaintedNote());
+    SoundNote(PaintedNote());
+  } else if (Grid.EditMode == Erase) {
+    Cell(column, row) = GridCell{};
+    DrawCell(column, row);
+  }
+  if (Display.MouseInUse) MouseSetPosition(CellCentreX(column), CellCentreY(row));
+  DrawCursor();
+  if (Flash.FlashRecording) AppendFlashCell();
+}
+
+void Pass() {
+  Toolkit.LastKeyCode = 0;
+  if (Display.MouseInUse) {
+    Pointer.LeftButton = false;
+    ReadPointer();
+    if (Pointer.LeftButton) {
+      CursorToPointer();
+      Toolkit.LastKeyChar = kEnterCode;
+      Toolkit.LastKeyCode = kEnterCode;
+      Pc().DelayMs(kClickHoldMs);
+    }
+  }
+  if (Pc().KeyWaiting()) ReadKeyCode();
+  if (Toolkit.HelpRequested) Toolkit.HelpRequested = false;
+  if (Toolkit.LastKeyCode != 0) {
+    DrawCell(Grid.CursorColumn, Grid.CursorRow);
+    const uint16_t code = Toolkit.LastKeyCode;
+    if (IsNoteKey(code)) {
+      NoteKey();
+    } else {
+      const auto command = CommandTable().find(code);
+      if (command != CommandTable().end()) command->second();
+    }
+    Tail();
+  }
+  if (Flash.FlashPlaying) FlashStep();
+  if (Players.PlayersRunning) PlayerStep();
+}
+
+}  // namespace
 
 void EditorLoop(int /*item*/) {
   ComposeStatusLine();
   Grid.CursorColumn = 1;
   Grid.CursorRow = 1;
-  DrawCursor();
-  while (!Toolkit.QuitRequested) {
-    Toolkit.LastKeyCode = 0;
-    if (Pc().KeyWaiting()) ReadKeyCode();
-  }
+  while (!Toolkit.QuitRequested) Pass();
 }

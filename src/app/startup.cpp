@@ -2,15 +2,18 @@
 
 #include "app/closing_screen.h"
 #include "app/editor_loop.h"
-#include "app/program_exit.h"
-#include "app/status_line.h"
+#include "toolkit/program_exit.h"
+#include "grid/status_line.h"
 #include "files/drawing_files.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "music/calibration.h"
 #include "music/flash_path.h"
+#include "music/players.h"
+#include "toolkit/prompt_box.h"
 #include "platform/machine.h"
 #include "toolkit/clock.h"
+#include "toolkit/mouse.h"
 #include "toolkit/random.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/toolkit_state.h"
@@ -44,6 +47,9 @@ void ResetProgramState() {
   RandomGenerator = RandomState{};
   Words = LineSplitState{};
   Flash = FlashState{};
+  Players = PlayerState{};
+  Prompt = PromptState{};
+  Pointer = MouseRecord{};
   DrawingFiles = DrawingFileState{};
   Timing = TempoState{};
 }
@@ -52,6 +58,7 @@ int RunProgram(Platform& platform, const std::string& picture) {
   ResetProgramState();
   UsePlatform(&platform);
   platform.AttachScreen(&Gfx());
+  if (MousePresent()) MouseReset();
   try {
     try {
       Timing.Tempo = 1.5;

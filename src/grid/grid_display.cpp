@@ -1,13 +1,15 @@
 #include "grid/grid_display.h"
 
 #include <algorithm>
+#include <cstdlib>
 
-#include "app/program_exit.h"
-#include "app/status_line.h"
+#include "toolkit/program_exit.h"
+#include "grid/status_line.h"
 #include "grid/song_grid.h"
 #include "music/flash_path.h"
 #include "platform/machine.h"
 #include "toolkit/driver_registration.h"
+#include "toolkit/mouse.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/text_helpers.h"
 
@@ -18,8 +20,6 @@ const char* const kAdapterRefusal = "Sorry, a COLOR EGA or better monitor is req
 namespace {
 
 int DrawingHeight() { return Display.BoxTop; }
-
-void SelectProgramTextStyle() { Gfx().SetTextStyle(raster::kDefaultFont, raster::kHorizontal, 1); }
 
 // Gaps between the dots and the scale of the cursor mark, for the fitted counts and size.
 void FitGapsAndMark(int16_t first_mark_scale) {
@@ -65,7 +65,13 @@ std::string LabelText(int template_note) {
   return DigitText(template_note % 12);
 }
 
+// The mouse driver draws its pointer over the screen; it is hidden while a cell
+// near it is drawn, and for every flood fill, which reads the screen.
+constexpr int kPointerNear = 100;
+
 }  // namespace
+
+void SelectProgramTextStyle() { Gfx().SetTextStyle(raster::kDefaultFont, raster::kHorizontal, 1); }
 
 void StartGraphics() {
   raster::Raster& gfx = Gfx();
@@ -98,6 +104,15 @@ void StartGraphics() {
 
   FitDotSizeToGrid();
   WipeGrid();
+
+  Display.MouseInUse = MousePresent();
+  if (Display.MouseInUse) {
+    MouseShow();
+    Pointer.MouseX = Pointer.MouseY = 0;
+    MouseSetXRange(0, Display.ScreenRight);
+    MouseSetYRange(0, Display.ScreenBottom);
+    MouseSetPosition(0, 0);
+  }
 }
 
 void FitDotSizeToGrid() {
@@ -140,6 +155,13 @@ void DrawCell(int column, int row) {
   const int x = CellCentreX(column), y = CellCentreY(row), d = Grid.DotSize;
   const GridCell& cell = Cell(column, row);
 
+  bool pointer_hidden = false;
+  if (Display.MouseInUse) {
+    MouseStatus(Pointer.MouseX, Pointer.MouseY, Pointer.LeftButton, Pointer.MiddleButton, Pointer.RightButton);
+    pointer_hidden = std::abs(x - Pointer.MouseX) + std::abs(y - Pointer.MouseY) < kPointerNear;
+    if (pointer_hidden) MouseHide();
+  }
+
   // The cursor mark goes with the square; so does the fill of a dot just removed.
   const bool marked = column == Grid.MarkedColumn && row == Grid.MarkedRow;
   if (marked || (cell.note < 1 && gfx.GetPixel(x, y) != 0)) ClearCellSquare(column, row);
@@ -150,9 +172,12 @@ void DrawCell(int column, int row) {
   } else {
     const int colour = NoteColour(cell.note);
     if (colour <= Display.MaxColour) gfx.SetColour(colour);
+    const bool hidden_for_fill = Display.MouseInUse && !pointer_hidden;
+    if (hidden_for_fill) MouseHide();
     DrawShapeOutline(x, y);
     gfx.SetFillStyle(NoteFill(cell.note), colour);
     gfx.FloodFill(x, y, colour);
+    if (hidden_for_fill) MouseShow();
   }
 
   if (cell.painted == 0 && cell.template_note >= 0) {
@@ -162,6 +187,7 @@ void DrawCell(int column, int row) {
     gfx.SetColour(0);
     DrawShapeOutline(x, y);
   }
+  if (pointer_hidden) MouseShow();
 }
 
 void DrawCursor() {

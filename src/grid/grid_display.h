@@ -24,6 +24,8 @@ extern DisplayState Display;
 extern const char* const kAdapterRefusal;
 
 void StartGraphics();
+// The default font, horizontal, size 1: the style of prompts, legends and the status line.
+void SelectProgramTextStyle();
 void FitDotSizeToGrid();
 void FitGridToDotSize();
 int16_t CellCentreX(int column);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/status_line.h"
+#include "grid/status_line.h"
 
 TempoState Timing;
 

@@ -1,11 +1,29 @@
 // The recorded flash path of cells, replayed as a light show.
 #pragma once
 
+#include <cstdint>
+#include <list>
+
+struct FlashNode {
+  uint8_t Column = 0;
+  uint8_t Row = 0;
+};
+
+using FlashNodes = std::list<FlashNode>;
+
 struct FlashState {
+  FlashNodes FlashPath;
   bool FlashRecording = false;
   bool FlashPlaying = false;
+  FlashNodes::iterator FlashCursor;  // the node FlashStep shows next; only while FlashPlaying
 };
 
 extern FlashState Flash;
 
+void AppendFlashCell();
+void RemoveFlashCell();
+void ToggleFlashPlayback();
+void FlashStep();
 void ClearFlashPath();
+// A loaded drawing brings its own path; playback, if on, starts again at its first node.
+void ReplaceFlashPath(FlashNodes path);

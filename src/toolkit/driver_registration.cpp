@@ -1,6 +1,6 @@
 #include "toolkit/driver_registration.h"
 
-#include "app/program_exit.h"
+#include "toolkit/program_exit.h"
 #include "platform/machine.h"
 
 void RegisterBuiltInGraphics() {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program_exit.h"
+#include "toolkit/program_exit.h"
 #include "test_support.h"
 
 TEST(RegisterBuiltInGraphics, AcceptsAllFiveItems) {
