@@ -4,10 +4,10 @@
 
 #include "grid/status_line.h"
 
-void ShowClosingScreen(std::ostream& out) {
+bool ShowClosingScreen(std::ostream& out) {
   const std::string lines[] = {
       std::string(29, ' ') + "PLINKART 1.0" + std::string(8, ' '),
-      std::string(18, ' ') + kMakersNotice,
+      std::string(18, ' ') + std::string(kMakersNotice).substr(kMakersNotice[0] == ' ' ? 2 : 0),
       " ",
       "How to draw, play, save and print your songs is told in the README and in",
       "the help pages (F1). Draw a song you like and share it with other users.",
@@ -28,4 +28,5 @@ void ShowClosingScreen(std::ostream& out) {
   };
   for (const std::string& line : lines) out << line << "\n";
   out.flush();
+  return out.good();
 }

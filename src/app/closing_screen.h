@@ -2,5 +2,6 @@
 
 #include <ostream>
 
-// The page of text left on the terminal when the program ends.
-void ShowClosingScreen(std::ostream& out);
+// The page of text left on the terminal when the program ends; false when it
+// could not be written.
+bool ShowClosingScreen(std::ostream& out);

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <iostream>
+
 #include "app/closing_screen.h"
 #include "app/editor_loop.h"
 #include "toolkit/program_exit.h"
@@ -28,11 +30,14 @@ void OpenFirstPicture() {
   RedrawGrid();
 }
 
-void ShutDown(Platform& platform) {
+// Gives the exit code: a closing page that could not be written is no normal end.
+int ShutDown(Platform& platform) {
   platform.LeavingGraphics();
   Gfx().CloseGraph();
   platform.SpeakerOff();
-  ShowClosingScreen(platform.Console());
+  if (ShowClosingScreen(platform.Console())) return 0;
+  std::cerr << "plinkart: the closing page could not be written to standard output\n";
+  return 1;
 }
 
 }  // namespace
@@ -79,11 +84,10 @@ int RunProgram(Platform& platform, const std::string& picture) {
     } catch (const CloseRequested&) {
       // The window was closed, or the key script ran out: shut down as after Esc.
     }
-    ShutDown(platform);
+    return ShutDown(platform);
   } catch (const ProgramExit& exit) {
     Gfx().CloseGraph();
     platform.SpeakerOff();
     return exit.code;
   }
-  return 0;
 }

@@ -1,5 +1,7 @@
 #include "toolkit/text_helpers.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -79,10 +81,17 @@ double TextToReal(const std::string& text) {
 std::string NumberToText(int32_t number) { return std::to_string(number); }
 
 std::string RealToText(double number) {
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.10E", number);
-  std::string text = buffer;
-  return text[0] == '-' ? text : " " + text;
+  constexpr size_t kRealTextLength = 17;
+  if (number == 0) number = 0;  // negative zero writes as zero, with a blank sign
+  // A three-digit exponent gives up one fraction digit, so the width never changes.
+  std::string text;
+  for (int digits = 10; digits >= 0; --digits) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*E", digits, number);
+    text = buffer[0] == '-' ? buffer : " " + std::string(buffer);
+    if (text.size() <= kRealTextLength) break;
+  }
+  return std::string(kRealTextLength - std::min(text.size(), kRealTextLength), ' ') + text;
 }
 
 size_t SkipSpaces(const std::string& text, size_t index) {

@@ -1,5 +1,8 @@
 // The real program, run headless as a user would run it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "e2e/run_program.h"
 
@@ -31,9 +34,16 @@ TEST(Program, EscEndsWithTheClosingPage) {
   const auto lines = run.OutLines();
   ASSERT_EQ(lines.size(), 19u) << run.out;
   EXPECT_EQ(lines[0], std::string(29, ' ') + "PLINKART 1.0" + std::string(8, ' '));
-  EXPECT_EQ(lines[1].substr(0, 20), std::string(20, ' '));  // 18 spaces, then the notice's own two
+  EXPECT_EQ(lines[1], std::string(18, ' ') + "(c) 2026 the Plinkart project team");
   for (int single : {3, 6, 8, 12, 13, 17}) EXPECT_EQ(lines[single - 1], " ") << "line " << single;
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(Program, ClosingPageThatCannotBeWrittenIsNoNormalEnd) {
+  const std::string command = std::string(PLINKART_BINARY) + " --headless --keys Esc >/dev/full 2>/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
 }
 
 TEST(Program, ScriptThatRunsOutShutsDownLikeClosingTheWindow) {

@@ -59,9 +59,10 @@ ProgramRun RunPlinkart(const std::vector<std::string>& args) {
   const fs::path golden = fs::path(PLINKART_TEST_DATA) / "e2e" / "golden" / (name + ".png");
   const fs::path actual = golden.parent_path() / (name + "-actual.png");
   if (!fs::exists(golden)) {
-    fs::create_directories(golden.parent_path());
-    WritePng(golden.string(), picture);
-    return ::testing::AssertionSuccess() << "reference written: " << golden;
+    // A reference is made by a person who has looked at the picture, never by the test.
+    WritePng(actual.string(), picture);
+    return ::testing::AssertionFailure() << "no reference " << golden << "; the picture is " << actual
+                                         << ": look at it and, if it is right, rename it to " << golden.filename();
   }
   const RgbPicture reference = ReadPng(golden.string());
   if (reference.width == picture.width && reference.height == picture.height && reference.rgb == picture.rgb) {

@@ -20,7 +20,7 @@ struct ProgramRun {
 // Runs plinkart with the arguments (shell-quoted here) in a new empty folder.
 ProgramRun RunPlinkart(const std::vector<std::string>& args);
 
-// Compares a picture with the reference tests/e2e/golden/NAME.png. A missing
-// reference is written from the picture; on a mismatch the picture is left as
-// NAME-actual.png beside the reference.
+// Compares a picture with the reference tests/e2e/golden/NAME.png. When the
+// reference is missing or differs, the test fails and the picture is left as
+// NAME-actual.png beside it.
 ::testing::AssertionResult MatchesGolden(const RgbPicture& picture, const std::string& name);

@@ -24,6 +24,13 @@ TEST(RealText, WritesScientificFormAndReadsItBack) {
   EXPECT_EQ(TextToReal("1."), 0);
 }
 
+TEST(RealText, KeepsItsWidthAtTheEdges) {
+  EXPECT_EQ(RealToText(-0.0), " 0.0000000000E+00");
+  EXPECT_EQ(RealToText(1e100), " 1.000000000E+100");
+  EXPECT_EQ(RealToText(-2.5e-200), "-2.500000000E-200");
+  for (double value : {1e100, -2.5e-200, 1.7e308, -4.9e-324}) EXPECT_EQ(RealToText(value).size(), 17u) << value;
+}
+
 TEST(NumberToText, PlainDecimal) {
   EXPECT_EQ(NumberToText(0), "0");
   EXPECT_EQ(NumberToText(-15), "-15");
