@@ -69,6 +69,19 @@ std::string LabelText(int template_note) {
 // near it is drawn, and for every flood fill, which reads the screen.
 constexpr int kPointerNear = 100;
 
+constexpr int kMarkColour = 12;
+
+// The part of the cell's square that ClearCellSquare clears.
+bool InsideSquare(int px, int py, int x, int y, int d) { return std::abs(px - x) <= d && py >= y - d && py <= y + d + 1; }
+
+// Puts back what the star covered outside its cell, where the star still shows.
+void RemoveMarkInk() {
+  raster::Raster& gfx = Gfx();
+  for (const MarkPixel& ink : Display.MarkInk)
+    if (gfx.GetPixel(ink.x, ink.y) == kMarkColour) gfx.PutPixel(ink.x, ink.y, ink.under);
+  Display.MarkInk.clear();
+}
+
 }  // namespace
 
 void SelectProgramTextStyle() { Gfx().SetTextStyle(raster::kDefaultFont, raster::kHorizontal, 1); }
@@ -162,9 +175,11 @@ void DrawCell(int column, int row) {
     if (pointer_hidden) MouseHide();
   }
 
-  // The cursor mark goes with the square; so does the fill of a dot just removed.
-  const bool marked = column == Grid.MarkedColumn && row == Grid.MarkedRow;
-  if (marked || (cell.note < 1 && gfx.GetPixel(x, y) != 0)) ClearCellSquare(column, row);
+  // Every dot is drawn on a clear square: the flood fill stops at any pixel of
+  // the dot's colour, so a stripe of the pattern the dot had before (another
+  // octave) would otherwise stay. The cursor mark goes with the square.
+  ClearCellSquare(column, row);
+  if (column == Grid.MarkedColumn && row == Grid.MarkedRow) RemoveMarkInk();
 
   if (cell.note < 0) {
     gfx.SetColour(Grid.OutlineColour);
@@ -194,11 +209,22 @@ void DrawCursor() {
   if (!Display.MouseInUse) {
     raster::Raster& gfx = Gfx();
     const int x = CellCentreX(Grid.CursorColumn), y = CellCentreY(Grid.CursorRow), d = Grid.DotSize;
-    gfx.SetColour(12);
+    gfx.SetColour(kMarkColour);
     if (d > 5) {
       gfx.SetTextStyle(raster::kSmallFont, raster::kHorizontal, 1);
       gfx.SetUserCharSize(Grid.MarkScale, 1, Grid.MarkScale, 1);
-      gfx.OutTextXY(x - RoundHalfAway(d / 2.0), y - RoundHalfAway(1.5 * d), "*");
+      const int left = x - RoundHalfAway(d / 2.0), top = y - RoundHalfAway(1.5 * d);
+      // The star's ink may reach above the cell's square; remember what it covered there.
+      const int right = left + gfx.TextWidth("*") + 1, bottom = top + gfx.TextHeight("*") + 1;
+      std::vector<int> before;
+      for (int py = top; py <= bottom; ++py)
+        for (int px = left; px <= right; ++px) before.push_back(gfx.GetPixel(px, py));
+      gfx.OutTextXY(left, top, "*");
+      Display.MarkInk.clear();
+      auto under = before.begin();
+      for (int py = top; py <= bottom; ++py)
+        for (int px = left; px <= right; ++px, ++under)
+          if (gfx.GetPixel(px, py) != *under && !InsideSquare(px, py, x, y, d)) Display.MarkInk.push_back({px, py, *under});
     } else {
       gfx.Circle(x, y, d);
     }

@@ -3,6 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+// A pixel of the cursor mark outside its cell, and the colour it covered.
+struct MarkPixel {
+  int x, y, under;
+};
 
 struct DisplayState {
   int ScreenRight = 0;
@@ -17,6 +23,7 @@ struct DisplayState {
   int BoxBottom = 0;
   bool MouseInUse = false;
   bool ClearSquaresOnWipe = false;
+  std::vector<MarkPixel> MarkInk;
 };
 
 extern DisplayState Display;
