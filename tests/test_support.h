@@ -5,12 +5,14 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/startup.h"
+#include "platform/audio/speaker_sound.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/machine.h"
 
@@ -56,6 +58,25 @@ struct RecordingMachine {
     return pcm;
   }
 };
+
+// Root mean square of a stretch of the PCM.
+inline double Loudness(const std::vector<int16_t>& pcm, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += double(pcm[i]) * pcm[i];
+  return std::sqrt(sum / double(to - from));
+}
+
+// How strongly one frequency sounds in a stretch of the PCM.
+inline double Strength(const std::vector<int16_t>& pcm, size_t from, size_t to, double hz) {
+  const double pi = std::acos(-1.0);
+  double re = 0, im = 0;
+  for (size_t i = from; i < to; ++i) {
+    const double phase = 2 * pi * hz * double(i) / kPcmSamplesPerSecond;
+    re += pcm[i] * std::cos(phase);
+    im += pcm[i] * std::sin(phase);
+  }
+  return std::hypot(re, im) / double(to - from);
+}
 
 inline int RisingZeroCrossings(const std::vector<int16_t>& pcm) {
   int count = 0;

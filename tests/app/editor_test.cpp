@@ -12,6 +12,7 @@
 #include "music/calibration.h"
 #include "music/flash_path.h"
 #include "music/players.h"
+#include "music/speaker_chord.h"
 #include "test_support.h"
 #include "toolkit/toolkit_state.h"
 
@@ -23,9 +24,11 @@ class ChordCountingMachine : public HeadlessPlatform {
   using HeadlessPlatform::HeadlessPlatform;
   void SpeakerLevels(const std::vector<uint8_t>& levels) override {
     chord_levels.push_back(levels.size());
+    chord_starts.push_back(NowTicks());
     HeadlessPlatform::SpeakerLevels(levels);
   }
   std::vector<size_t> chord_levels;
+  std::vector<int64_t> chord_starts;  // simulated time at the start of each chord
 };
 
 struct EditorRun {
@@ -246,6 +249,40 @@ TEST(Editor, PlayersStartStopAndChordsLastEightUnits) {
   // The players start at 0.51 s with chords of 8 units (0.507 s each); F6 at 2 s comes during the third.
   EXPECT_EQ(std::count(units.begin(), units.end(), 8), 3);
   EXPECT_EQ(CursorAt(), (std::pair{3, 1})) << "the key after the music still works";
+}
+
+TEST(Editor, NotesAndPlayersSoundTheirPitchesForTheirLengths) {
+  const std::string wav = ::testing::TempDir() + "editor-sound-" + std::to_string(getpid()) + ".wav";
+  HeadlessOptions options;
+  options.audio_out_path = wav;
+  // Two neighbouring notes; one player starts on the second and walks between them.
+  EditorRun run("5 Right 9 F6 wait:1800 F6", options);
+  run.machine->Finish();
+  SF_INFO info{};
+  SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
+  ASSERT_NE(file, nullptr);
+  std::vector<int16_t> pcm(static_cast<size_t>(info.frames));
+  sf_read_short(file, pcm.data(), info.frames);
+  sf_close(file);
+  std::remove(wav.c_str());
+
+  auto hz = [](int note) { return NoteStepTable[note] * double(kLoopsPerSecond) / 65536; };
+  auto sample = [](int64_t ticks) { return size_t(ticks * kPcmSamplesPerSecond / HeadlessPlatform::kTicksPerSecond); };
+  // Chord i sounds `note` (and not the other one) over its whole length of `units`.
+  auto sounds = [&](size_t i, int note, int other, int units) {
+    EXPECT_EQ(run.ChordUnits()[i], units) << "chord " << i;
+    const size_t from = sample(run.machine->chord_starts[i]) + 200;
+    const size_t to = sample(run.machine->chord_starts[i]) + PcmSamplesForLevels(run.machine->chord_levels[i]) - 200;
+    EXPECT_GT(Strength(pcm, from, to, hz(note)), 5 * Strength(pcm, from, to, hz(other))) << "chord " << i;
+    return to;
+  };
+  ASSERT_EQ(run.ChordUnits().size(), 5u);
+  sounds(0, 29, 33, 4);  // "5": pitch class 5 of octave 2
+  sounds(1, 33, 29, 4);  // "9"
+  sounds(2, 33, 29, 8);  // the player on "9"
+  sounds(3, 29, 33, 8);  // then on its neighbour
+  const size_t end = sounds(4, 33, 29, 8);
+  EXPECT_LT(Loudness(pcm, end + 400, end + 2000), 0.05 * Loudness(pcm, end - 2000, end)) << "F6 silenced the players";
 }
 
 TEST(Editor, MouseClickPaintsTheCellUnderThePointer) {

@@ -8,28 +8,6 @@
 #include "platform/audio/speaker_sound.h"
 #include "test_support.h"
 
-namespace {
-
-double Loudness(const std::vector<int16_t>& pcm, size_t from, size_t to) {
-  double sum = 0;
-  for (size_t i = from; i < to; ++i) sum += double(pcm[i]) * pcm[i];
-  return std::sqrt(sum / double(to - from));
-}
-
-// How strongly one frequency sounds in a stretch of the PCM.
-double Strength(const std::vector<int16_t>& pcm, size_t from, size_t to, double hz) {
-  const double pi = std::acos(-1.0);
-  double re = 0, im = 0;
-  for (size_t i = from; i < to; ++i) {
-    const double phase = 2 * pi * hz * double(i) / kPcmSamplesPerSecond;
-    re += pcm[i] * std::cos(phase);
-    im += pcm[i] * std::sin(phase);
-  }
-  return std::hypot(re, im) / double(to - from);
-}
-
-}  // namespace
-
 TEST(ChordRecording, SilenceChordSilenceOnTheTimeLine) {
   RecordingMachine recording;
   Calibrate(Timing.Tempo, Timing.Trans);
