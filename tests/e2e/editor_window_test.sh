@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The editor in the real window on a virtual X server, used with the keyboard
+# and the mouse as a person would: a held arrow key in Draw mode paints a line
+# and plays every dot, a click paints the cell under the pointer at window
+# scales 1 and 2, and with players running the window still takes keys and
+# keeps redrawing.
+# Usage: editor_window_test.sh PATH-TO-PLINKART
+set -u
+binary=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+
+for tool in Xvfb xdotool python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+    exit 0
+  fi
+done
+[ "${PLINKART_SANITIZE:-OFF}" = ON ] && export ASAN_OPTIONS=detect_leaks=0
+export SDL_AUDIODRIVER=dummy  # no sound device needed; Ctrl-F6 still captures what is played
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-editor-window.XXXXXX")
+xvfb_pid="" program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  kept=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-editor-window-failed.XXXXXX")
+  cp -r "$work"/. "$kept"/ 2>/dev/null
+  echo "pictures, sound and output kept in $kept"
+  exit 1
+}
+deadline_seconds=100
+retry() {  # tenths of a second, command...
+  local tries=$1; shift
+  for ((i = 0; i < tries; ++i)); do
+    "$@" && return 0
+    ((SECONDS < deadline_seconds)) || fail "still waiting after $deadline_seconds s for: $*"
+    sleep 0.1
+  done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
+xvfb_pid=$!
+retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+start_window() {  # folder, options...
+  local folder=$1; shift
+  mkdir -p "$work/$folder"
+  (cd "$work/$folder" && exec "$binary" --seed 7 "$@" >out.txt 2>err.txt) &
+  program_pid=$!
+  window_id=""
+  find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
+  retry 150 find_window || fail "$folder: no window named Plinkart within 15 s"
+  xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+  sleep 0.3
+}
+
+end_window() {  # folder
+  xdotool key Escape
+  retry 200 bash -c "! kill -0 $program_pid 2>/dev/null" || fail "$1: the program did not end on Esc"
+  wait "$program_pid"
+  local code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "$1: exit code $code; $(cat "$work/$1/err.txt")"
+  grep -q "PLINKART 1.0" "$work/$1/out.txt" || fail "$1: no closing page"
+}
+
+# Ctrl-F5 writes the program's screen as plinkart-NNN.png; prints the file's path.
+screenshot() {  # folder
+  local before after
+  before=$(ls "$work/$1"/plinkart-*.png 2>/dev/null | wc -l)
+  xdotool key ctrl+F5
+  retry 50 bash -c "[ \$(ls '$work/$1'/plinkart-*.png 2>/dev/null | wc -l) -gt $before ]" || fail "$1: Ctrl-F5 wrote nothing"
+  sleep 0.2
+  ls "$work/$1"/plinkart-*.png | tail -n1
+}
+
+# How many of the first `count` cells of row 1 are painted red (the start colour).
+red_cells_in_row1() {  # picture, count
+  local points=""
+  for ((column = 0; column < $2; ++column)); do points+=" $((9 + column * 15)),8"; done
+  python3 "$here/png_pixels.py" "$1" $points | grep -c " 170 0 0$"
+}
+
+# 1. A held arrow key in Draw mode paints a line, and every dot sounds.
+start_window held --no-mouse
+xdotool key d ctrl+F6
+xdotool keydown Right; sleep 1.5; xdotool keyup Right
+# The keys typed ahead drain at one dot per note (a quarter of a second each).
+previous=-1
+for attempt in $(seq 1 30); do
+  sleep 0.5
+  painted=$(red_cells_in_row1 "$(screenshot held)" 40)
+  [ "$painted" = "$previous" ] && break
+  previous=$painted
+done
+xdotool key ctrl+F6
+[ "$painted" -ge 5 ] || fail "held Right painted only $painted dots"
+wav=$(ls "$work"/held/plinkart-*.wav 2>/dev/null | head -n1)
+[ -n "$wav" ] || fail "Ctrl-F6 wrote no capture"
+sleep 0.3
+# Each dot sounds a note of 4 units (0.2535 s); the notes follow each other without a gap.
+sounded=$(python3 "$here/sounded_notes.py" "$wav" 0.2535)
+# The capture starts while the first dot ("d") sounds, so that one may be missed.
+[ "$sounded" -ge $((painted - 1)) ] || fail "$painted dots painted but only about $sounded notes sounded"
+end_window held
+echo "held Right: $painted dots painted, about $sounded notes sounded"
+
+# 2. A click paints the cell under the pointer, whatever the window's scale.
+for scale in 1 2; do
+  start_window "click$scale" --mouse --scale "$scale"
+  xdotool key d  # Draw mode paints cell (1, 1)
+  sleep 0.5
+  # Cell (6, 4) has its centre at picture pixel (84, 50).
+  # A person's click holds the button for a tenth of a second or so.
+  xdotool mousemove --window "$window_id" $((84 * scale + scale / 2)) $((50 * scale + scale / 2)) \
+    mousedown 1 sleep 0.15 mouseup 1
+  sleep 1
+  shot=$(screenshot "click$scale")
+  colour=$(python3 "$here/png_pixels.py" "$shot" 84,50 | cut -d' ' -f2-)
+  [ "$colour" = "170 0 0" ] || fail "scale $scale: the clicked cell shows $colour, not red"
+  end_window "click$scale"
+done
+echo "clicks paint the cell under the pointer at scales 1 and 2"
+
+# 3. Players running: keys are still taken and the window keeps redrawing.
+start_window players --no-mouse
+xdotool key --delay 100 5 Right 7 Right 9 Left F6
+sleep 1
+xdotool key --delay 100 Down d
+# The "d" reaches the program between chords: Draw mode paints the cell below (2, 1)
+# red. A player standing on it blanks it while its chord sounds, so look a few times.
+colour=""
+for attempt in 1 2 3 4 5 6; do
+  sleep 0.4
+  colour=$(python3 "$here/png_pixels.py" "$(screenshot players)" 24,22 | cut -d' ' -f2-)
+  [ "$colour" = "170 0 0" ] && break
+done
+[ "$colour" = "170 0 0" ] || fail "with players running, Down d did not paint cell (2, 2): $colour"
+if command -v import >/dev/null && command -v compare >/dev/null; then
+  import -window "$window_id" "$work/shown-1.png" 2>/dev/null
+  sleep 0.7
+  import -window "$window_id" "$work/shown-2.png" 2>/dev/null
+  differing=$(compare -metric AE "$work/shown-1.png" "$work/shown-2.png" null: 2>&1)
+  [ "$differing" != 0 ] || fail "the window did not change while the players walked"
+fi
+xdotool key F6
+end_window players
+echo "PASS: held keys, clicks at two scales and keys while players run all work in the window"
