@@ -57,8 +57,8 @@ class Platform {
 
   // Speaker. SpeakerLevels sounds a run of port levels (0 or 1, at
   // kSpeakerLevelsPerSecond) and returns when it has sounded. SpeakerTone starts
-  // the timer-driven tone generator, which sounds until SpeakerOff; SpeakerOff
-  // also drops whatever sound is still queued.
+  // the timer-driven tone generator, which sounds until SpeakerOff. A chord
+  // already sounded is heard to its end.
   virtual void SpeakerLevels(const std::vector<uint8_t>& levels) = 0;
   virtual void SpeakerTone(int frequency_hz) = 0;
   virtual void SpeakerOff() = 0;

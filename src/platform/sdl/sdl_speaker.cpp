@@ -76,13 +76,6 @@ void WindowSpeaker::Tone(int frequency_hz, int duration_ms) {
   tail_ms_ = kTailMs;
 }
 
-void WindowSpeaker::Off() {
-  sound_.Drop();
-  if (device_ != 0) SDL_ClearQueuedAudio(device_);
-  silent_end_ = Clock::now();
-  tail_ms_ = 0;
-}
-
 double WindowSpeaker::QueuedSeconds() const {
   if (device_ != 0)
     return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(int16_t) / kPcmSamplesPerSecond;

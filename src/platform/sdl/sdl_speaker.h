@@ -27,8 +27,6 @@ class WindowSpeaker {
 
   void Levels(const std::vector<uint8_t>& levels);
   void Tone(int frequency_hz, int duration_ms);
-  // Silences the speaker at once: drops everything not yet heard.
-  void Off();
   // Sound queued and not yet heard.
   double QueuedSeconds() const;
   // Keeps the time line going with silence after a sound (so that its end is

@@ -136,10 +136,9 @@ class WindowPlatform final : public Platform {
 
   void SpeakerTone(int frequency_hz) override { tone_hz_ = std::max(frequency_hz, 0); }
 
-  void SpeakerOff() override {
-    tone_hz_ = 0;
-    if (speaker_) speaker_->Off();
-  }
+  // What is queued was reported as sounded and is heard to its end; the silence
+  // after it lets the filters ring out, so stopping fades and never clicks.
+  void SpeakerOff() override { tone_hz_ = 0; }
 
   bool MousePresent() override { return options_.mouse; }
 
