@@ -256,7 +256,7 @@ TEST(Editor, NotesAndPlayersSoundTheirPitchesForTheirLengths) {
   HeadlessOptions options;
   options.audio_out_path = wav;
   // Two neighbouring notes; one player starts on the second and walks between them.
-  EditorRun run("5 Right 9 F6 wait:1800 F6", options);
+  EditorRun run("5 Right 9 F6 wait:1800 F6 wait:500 m", options);
   run.machine->Finish();
   SF_INFO info{};
   SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
@@ -282,7 +282,9 @@ TEST(Editor, NotesAndPlayersSoundTheirPitchesForTheirLengths) {
   sounds(2, 33, 29, 8);  // the player on "9"
   sounds(3, 29, 33, 8);  // then on its neighbour
   const size_t end = sounds(4, 33, 29, 8);
-  EXPECT_LT(Loudness(pcm, end + 400, end + 2000), 0.05 * Loudness(pcm, end - 2000, end)) << "F6 silenced the players";
+  // After the last chord only the filters' fading tail is left.
+  ASSERT_GT(pcm.size(), end + 9600);
+  EXPECT_LT(Loudness(pcm, end + 4800, end + 9600), 0.05 * Loudness(pcm, end - 2000, end)) << "F6 silenced the players";
 }
 
 TEST(Editor, MouseClickPaintsTheCellUnderThePointer) {
