@@ -118,9 +118,8 @@ for scale in 1 2; do
   xdotool key d  # Draw mode paints cell (1, 1)
   sleep 0.5
   # Cell (6, 4) has its centre at picture pixel (84, 50).
-  # A person's click holds the button for a tenth of a second or so.
-  xdotool mousemove --window "$window_id" $((84 * scale + scale / 2)) $((50 * scale + scale / 2)) \
-    mousedown 1 sleep 0.15 mouseup 1
+  # A quick click: the press is kept for the program's next look at the buttons.
+  xdotool mousemove --window "$window_id" $((84 * scale + scale / 2)) $((50 * scale + scale / 2)) click 1
   sleep 1
   shot=$(screenshot "click$scale")
   colour=$(python3 "$here/png_pixels.py" "$shot" 84,50 | cut -d' ' -f2-)

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -32,6 +34,8 @@ constexpr int kWaitSliceMs = 5;
 // after a stretch of idle polls it waits a whole wait slice.
 constexpr int kIdlePollMs = 1;
 constexpr int kIdlePollsBeforeLongerWaits = 100;
+// Shorter than the editor's wait after a click, so one click is one command.
+constexpr int kClickSeenMs = 150;
 
 // SDL falls back to these when no display can be opened; they show nothing.
 const char* const kInvisibleVideoDrivers[] = {"offscreen", "dummy", "evdev"};
@@ -148,7 +152,18 @@ class WindowPlatform final : public Platform {
       const MouseState pointer = window_->Pointer(*screen_);
       // The driver keeps the place the program set until the hand moves the pointer.
       if (pointer.x != last_pointer_.x || pointer.y != last_pointer_.y) mouse_.SetPosition(pointer.x, pointer.y);
-      mouse_.SetButtons(pointer.left, pointer.middle, pointer.right);
+      // The program reads the buttons between notes, and a cell it draws reads
+      // them too: a quick click is reported as held from its first read until
+      // kClickSeenMs later, so the editor's own read still sees it.
+      bool held[3] = {pointer.left, pointer.middle, pointer.right};
+      const Clock::time_point now = Clock::now();
+      for (int b = 0; b < 3; ++b) {
+        if (!pressed_[b]) continue;
+        if (!first_seen_[b]) first_seen_[b] = now;
+        if (now - *first_seen_[b] < std::chrono::milliseconds(kClickSeenMs)) held[b] = true;
+        else pressed_[b] = false, first_seen_[b].reset();
+      }
+      mouse_.SetButtons(held[0], held[1], held[2]);
       last_pointer_ = pointer;
     }
     return mouse_.Status();
@@ -231,6 +246,12 @@ class WindowPlatform final : public Platform {
       case SDL_TEXTINPUT:
         keyboard_.Text(event.text.text);
         break;
+      case SDL_MOUSEBUTTONDOWN: {
+        const int b = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
+        pressed_[b] = true;
+        first_seen_[b].reset();
+        break;
+      }
       default:
         break;
     }
@@ -284,6 +305,8 @@ class WindowPlatform final : public Platform {
   WindowKeyboard keyboard_;
   MouseDriver mouse_;
   MouseState last_pointer_;
+  std::array<bool, 3> pressed_{};  // left, middle, right pressed and not yet seen long enough
+  std::array<std::optional<Clock::time_point>, 3> first_seen_;
   bool close_requested_ = false;
   bool waited_since_poll_ = true;
   int idle_polls_ = 0;  // key polls in a row with no wait between them
