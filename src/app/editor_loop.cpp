@@ -4,10 +4,12 @@
 #include <map>
 #include <string>
 
+#include "files/drawing_files.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "grid/status_line.h"
 #include "music/calibration.h"
+#include "music/demo_mode.h"
 #include "music/flash_path.h"
 #include "music/players.h"
 #include "music/speaker_chord.h"
@@ -244,6 +246,18 @@ void StartOrStopPlayers() {
   else StartPlayers();
 }
 
+void SaveCommand(DrawingKind kind, const std::string& question) {
+  std::string name;
+  if (Ask(8, question, name)) SaveDrawing(kind, name);
+}
+
+void LoadCommand(DrawingKind kind, const std::string& question) {
+  std::string name;
+  if (!Ask(8, question, name)) return;
+  LoadDrawing(kind, name);
+  Redraw();
+}
+
 using Command = void (*)();
 
 const std::map<uint16_t, Command>& CommandTable() {
@@ -258,6 +272,10 @@ const std::map<uint16_t, Command>& CommandTable() {
       {'d', [] { SetMode(Draw); }},    {'e', [] { SetMode(Erase); }},    {'m', [] { SetMode(Move); }},
       {'C', [] { SetShape(Circle); }}, {'S', [] { SetShape(Square); }}, {'T', [] { SetShape(Triangle); }},
       {188, PickColour},
+      {189, [] { SaveCommand(Picture, "Enter a name for the picture "); }},
+      {214, [] { SaveCommand(Template, "Enter a name for the template"); }},
+      {190, [] { LoadCommand(Picture, "Load which picture (enter for a list of all) "); }},
+      {215, [] { LoadCommand(Template, "Load which template (enter for a list of all) "); }},
       {191, AddPlayerNow}, {192, StartOrStopPlayers},
       {193, ResizeGrid},
       {194, ReplaceColour},
@@ -321,5 +339,6 @@ void EditorLoop(int /*item*/) {
   ComposeStatusLine();
   Grid.CursorColumn = 1;
   Grid.CursorRow = 1;
+  RunDemo();
   while (!Toolkit.QuitRequested) Pass();
 }

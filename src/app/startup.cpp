@@ -4,12 +4,15 @@
 
 #include "app/closing_screen.h"
 #include "app/editor_loop.h"
+#include "app/title_show.h"
 #include "toolkit/program_exit.h"
 #include "grid/status_line.h"
 #include "files/drawing_files.h"
+#include "files/drawing_folder.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "music/calibration.h"
+#include "music/demo_mode.h"
 #include "music/flash_path.h"
 #include "music/players.h"
 #include "toolkit/prompt_box.h"
@@ -23,12 +26,6 @@
 ProgramState Program;
 
 namespace {
-
-void OpenFirstPicture() {
-  Gfx().ClearDevice();
-  WipeGrid();
-  RedrawGrid();
-}
 
 // Gives the exit code: a closing page that could not be written is no normal end.
 int ShutDown(Platform& platform) {
@@ -56,6 +53,7 @@ void ResetProgramState() {
   Prompt = PromptState{};
   Pointer = MouseRecord{};
   DrawingFiles = DrawingFileState{};
+  Demo = DemoState{};
   Timing = TempoState{};
 }
 
@@ -72,13 +70,13 @@ int RunProgram(Platform& platform, const std::string& picture) {
       Program.ProgramId = "PLINKA";
       Program.ProductName = "Plinkart";
       Randomize(platform.RandomSeed());
+      PrepareDrawingFolder();
       StartGraphics();
       Program.CurrentItem = 1;
       Program.Running = true;
       StartClock();
       Display.ClearSquaresOnWipe = true;
-      (void)picture;  // a named picture is opened once drawings can be loaded
-      OpenFirstPicture();
+      OpenFirstPicture(picture);
       ComposeStatusLine();
       while (Program.Running && !Toolkit.QuitRequested) EditorLoop(Program.CurrentItem);
     } catch (const CloseRequested&) {

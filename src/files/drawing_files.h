@@ -1,10 +1,35 @@
-// Pictures and templates kept in the drawing folder.
+// Pictures and templates kept in the drawing folder: the text file format, and
+// saving and loading them.
 #pragma once
 
 #include <string>
 
+enum DrawingKind { Picture, Template };
+
 struct DrawingFileState {
-  std::string CurrentFileName = "plinka";  // at most 30 characters
+  // The file name (no folder) of the drawing last saved or loaded; "?.???"
+  // after a failed load. At most 30 characters.
+  std::string CurrentFileName = "plinka";
 };
 
 extern DrawingFileState DrawingFiles;
+
+extern const char* const kFailedLoadName;  // "?.???"
+
+// ".pic" or ".tem".
+std::string DrawingExtension(DrawingKind kind);
+// The name given, cut to 30 characters, with the kind's extension unless it holds a ".".
+std::string DrawingFileName(DrawingKind kind, const std::string& name);
+
+// The file's text for the drawing as it stands: grid, timing, shape and flash path.
+std::string DrawingText();
+// Applies a file's text to the drawing as a picture or a template. Takes lines
+// of any length, CR LF or LF; stores nothing outside the grid.
+void ApplyDrawingText(DrawingKind kind, const std::string& text);
+
+// Saves the drawing under name, asking before it replaces a file. A file that
+// cannot be written is reported in the prompt strip and any old one is kept.
+void SaveDrawing(DrawingKind kind, const std::string& name);
+// Loads the drawing named; an empty name lists the stored drawings of the kind
+// first and asks which one. Draws nothing else; the caller redraws the grid.
+void LoadDrawing(DrawingKind kind, const std::string& name);

@@ -1,0 +1,71 @@
+#include "app/title_show.h"
+
+#include "app/startup.h"
+#include "files/drawing_files.h"
+#include "files/drawing_folder.h"
+#include "grid/grid_display.h"
+#include "grid/song_grid.h"
+#include "music/demo_mode.h"
+#include "platform/machine.h"
+#include "toolkit/random.h"
+
+namespace {
+
+constexpr int kTitleFirstRow = 6;
+constexpr int kTitleLastRow = 11;
+constexpr int kWipeDelayMs = 20;
+constexpr int kPaletteChanges = 100;
+constexpr int kPaletteDelayMs = 20;
+
+bool KeyWaiting() { return Pc().KeyWaiting(); }
+
+// The cursor serves as the loop counter, as it does in the grid's redraw.
+void WipeIn() {
+  for (Grid.CursorColumn = 1; Grid.CursorColumn <= Grid.ColumnCount && !KeyWaiting(); ++Grid.CursorColumn) {
+    for (Grid.CursorRow = kTitleFirstRow; Grid.CursorRow <= kTitleLastRow && !KeyWaiting(); ++Grid.CursorRow) {
+      DrawCell(Grid.CursorColumn, Grid.CursorRow);
+      Pc().DelayMs(kWipeDelayMs);
+    }
+  }
+}
+
+void PalettePlay() {
+  raster::Raster& gfx = Gfx();
+  const auto kept = gfx.GetPalette();
+  const int highest = Display.MaxColour - 1;
+  for (int i = 0; i < kPaletteChanges && !KeyWaiting(); ++i) {
+    const int entry = Random(highest) + 1;
+    gfx.SetPaletteEntry(entry, Random(highest) + 1);
+    Pc().DelayMs(kPaletteDelayMs);
+  }
+  gfx.SetAllPalette(kept);
+}
+
+}  // namespace
+
+void ShowTitle() {
+  Gfx().ClearDevice();
+  WipeGrid();
+  RedrawGrid();
+  Demo.DemoPending = false;
+  LoadDrawing(Picture, Program.ProgramId);
+  WipeIn();
+  if (!KeyWaiting()) PalettePlay();
+  if (KeyWaiting()) {
+    WipeGrid();
+    RedrawGrid();
+  } else {
+    Demo.DemoPending = true;
+  }
+}
+
+void OpenFirstPicture(const std::string& picture) {
+  const std::string file_name = picture + DrawingExtension(Picture);
+  const bool plain = IsPlainFileName(picture) && picture.find('.') == std::string::npos;
+  if (!plain || FindStoredName(file_name).empty()) {
+    ShowTitle();
+    return;
+  }
+  LoadDrawing(Picture, picture);
+  RedrawGrid();
+}

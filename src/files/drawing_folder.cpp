@@ -1,0 +1,136 @@
+#include "files/drawing_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/machine.h"
+#include "toolkit/program_exit.h"
+
+namespace fs = std::filesystem;
+
+const char* const kDrawingFolder = "drawing";
+
+namespace {
+
+const char* const kPictureEnding = ".pic";
+const char* const kTemplateEnding = ".tem";
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool EndsWithAnyCase(const std::string& name, const std::string& ending) {
+  return name.size() >= ending.size() && Lower(name.substr(name.size() - ending.size())) == Lower(ending);
+}
+
+bool ByNameAnyCase(const std::string& a, const std::string& b) {
+  const std::string la = Lower(a), lb = Lower(b);
+  return la != lb ? la < lb : a < b;
+}
+
+// The plain names of a folder's entries; none when it cannot be read.
+std::vector<std::string> EntryNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (IsPlainFileName(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end(), ByNameAnyCase);
+  return names;
+}
+
+// Loose files of one kind in the current folder.
+std::vector<std::string> LooseDrawings(const std::string& ending) {
+  std::vector<std::string> loose;
+  for (const std::string& name : EntryNames("."))
+    if (EndsWithAnyCase(name, ending) && fs::is_regular_file(name)) loose.push_back(name);
+  return loose;
+}
+
+// Copies each file into the drawing folder unless a file of that name (any
+// case) is there already; gives the names that reached it.
+std::vector<std::string> CopyIntoFolder(const fs::path& from, const std::vector<std::string>& names) {
+  std::vector<std::string> copied;
+  for (const std::string& name : names) {
+    if (!FindStoredName(name).empty()) continue;
+    std::error_code error;
+    if (fs::copy_file(from / name, fs::path(kDrawingFolder) / name, error)) copied.push_back(name);
+  }
+  return copied;
+}
+
+void MoveLooseDrawings() {
+  const std::vector<std::string> pictures = LooseDrawings(kPictureEnding);
+  const std::vector<std::string> templates = LooseDrawings(kTemplateEnding);
+  const std::vector<std::string> copied_pictures = CopyIntoFolder(".", pictures);
+  const std::vector<std::string> copied_templates = CopyIntoFolder(".", templates);
+  // A loose file goes only once its copy is safely in the folder.
+  for (const auto* copied : {&copied_templates, &copied_pictures}) {
+    for (const std::string& name : *copied) {
+      std::error_code ignored;
+      fs::remove(name, ignored);
+    }
+  }
+}
+
+void CopyShippedDrawings() {
+  const std::string shipped = ShippedDrawingsFolder();
+  if (shipped.empty()) return;
+  std::vector<std::string> drawings;
+  for (const std::string& name : EntryNames(shipped))
+    if (EndsWithAnyCase(name, kPictureEnding) || EndsWithAnyCase(name, kTemplateEnding)) drawings.push_back(name);
+  CopyIntoFolder(shipped, drawings);
+}
+
+}  // namespace
+
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || code < 32 || code == 127) return false;
+  }
+  return true;
+}
+
+std::string FindStoredName(const std::string& name) {
+  if (!IsPlainFileName(name)) return "";
+  std::error_code error;
+  if (fs::exists(fs::path(kDrawingFolder) / name, error)) return name;
+  for (const std::string& entry : EntryNames(kDrawingFolder))
+    if (Lower(entry) == Lower(name)) return entry;
+  return "";
+}
+
+std::vector<std::string> StoredDrawings(const std::string& ending) {
+  std::vector<std::string> drawings;
+  for (const std::string& name : EntryNames(kDrawingFolder))
+    if (EndsWithAnyCase(name, ending)) drawings.push_back(name);
+  return drawings;
+}
+
+std::string ShippedDrawingsFolder() {
+  for (const char* folder : {PLINKART_INSTALLED_DRAWINGS, PLINKART_SOURCE_DRAWINGS}) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return folder;
+  }
+  return "";
+}
+
+void PrepareDrawingFolder() {
+  std::error_code error;
+  if (fs::is_directory(kDrawingFolder, error)) return;
+  std::ostream& console = Pc().Console();
+  console << "Making directory for song drawings \n";
+  if (!fs::create_directory(kDrawingFolder, error)) {
+    console << "Sorry, I tried to make .\\drawing directory but failed.\n"
+            << "Please clear the problem and try again.\n";
+    throw ProgramExit{1};
+  }
+  MoveLooseDrawings();
+  CopyShippedDrawings();
+}

@@ -1,0 +1,86 @@
+#include "music/demo_mode.h"
+
+#include <string>
+
+#include "files/drawing_files.h"
+#include "files/drawing_folder.h"
+#include "grid/grid_display.h"
+#include "grid/song_grid.h"
+#include "music/players.h"
+#include "platform/machine.h"
+#include "toolkit/clock.h"
+#include "toolkit/prompt_box.h"
+#include "toolkit/toolkit_state.h"
+
+DemoState Demo;
+
+const char* const kDemoMessage = "Press F1 for HELP, F6 to stop the music, any key to stop DEMO MODE";
+
+namespace {
+
+constexpr int kOpeningPlayers = 3;
+constexpr int kOpeningIdleSeconds = 3;
+constexpr int kStepsPerPicture = 399;
+// A picture with no note where its single player would start gets company at these steps.
+constexpr int kJoinSteps[] = {99, 199};
+constexpr int kStartColumn = 2;
+constexpr int kStartRow = 1;
+
+bool KeyWaiting() { return Pc().KeyWaiting(); }
+
+void ShowPicture(const std::string& name) {
+  StopPlayers();
+  Display.ClearSquaresOnWipe = false;
+  WipeGrid();
+  LoadDrawing(Picture, name);
+  Gfx().ClearDevice();
+  RedrawGrid();
+  DrawCell(Grid.CursorColumn, Grid.CursorRow);
+  SelectProgramTextStyle();
+  Gfx().SetColour(Toolkit.ToolkitTextColour);
+  Gfx().OutTextXY(Display.BoxLeft, Display.BoxTop, kDemoMessage);
+}
+
+void PlayPicture() {
+  Players.PlayersRunning = true;
+  Players.FirstStep = true;
+  Grid.CursorColumn = kStartColumn;
+  Grid.CursorRow = kStartRow;
+  DrawCursor();
+  AddPlayer();
+  if (!Players.PlayersRunning) return;
+  for (int step = 1; step <= kStepsPerPicture && !KeyWaiting(); ++step) {
+    PlayerStep();
+    for (const int join : kJoinSteps) {
+      if (step != join || Cell(kStartColumn, kStartRow).note != -1) continue;
+      Players.FirstStep = true;
+      AddPlayer();
+    }
+  }
+}
+
+}  // namespace
+
+void DemoCycle() {
+  for (const std::string& name : StoredDrawings(DrawingExtension(Picture))) {
+    if (KeyWaiting()) break;
+    ShowPicture(name);
+    PlayPicture();
+  }
+  StopPlayers();
+  Display.ClearSquaresOnWipe = true;
+  ClearArea(Display.BoxLeft, Display.BoxTop, Display.BoxRight, Display.BoxBottom);
+}
+
+void RunDemo() {
+  if (!Demo.DemoPending || KeyWaiting()) return;
+  Players.PlayersRunning = true;
+  for (int i = 0; i < kOpeningPlayers; ++i) AddPlayer();
+  ClockTick();
+  while (!KeyWaiting() && Toolkit.IdleSeconds < kOpeningIdleSeconds) {
+    ClockTick();
+    if (Players.PlayersRunning) PlayerStep();
+  }
+  while (!KeyWaiting()) DemoCycle();
+  Demo.DemoPending = false;
+}
