@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,29 @@
 #include "platform/audio/speaker_sound.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/machine.h"
+
+// Runs the test in a new empty current folder (the program keeps its drawing
+// folder and files below the current one); puts the old one back and removes it.
+struct ScratchFolder {
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::path path;
+
+  ScratchFolder() {
+    static int counter = 0;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path = std::filesystem::temp_directory_path() /
+           ("plinkart-test-" + std::to_string(getpid()) + "-" + (info ? info->name() : "run") + "-" +
+            std::to_string(++counter));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    std::filesystem::current_path(path);
+  }
+  ~ScratchFolder() {
+    std::filesystem::current_path(old);
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
 
 // A fresh program on a headless machine fed with a key script.
 struct HeadlessMachine {

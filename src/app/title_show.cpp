@@ -5,7 +5,9 @@
 #include "files/drawing_folder.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
+#include "music/calibration.h"
 #include "music/demo_mode.h"
+#include "music/flash_path.h"
 #include "platform/machine.h"
 #include "toolkit/random.h"
 
@@ -41,6 +43,18 @@ void PalettePlay() {
   gfx.SetAllPalette(kept);
 }
 
+// A title picture of another size or shape than the grid on screen gets its
+// own empty outlines first, so that the wipe-in draws onto a grid that fits it.
+void OutlineTitleGrid(const GridState& before) {
+  if (Grid.ColumnCount == before.ColumnCount && Grid.RowCount == before.RowCount && Grid.DotShape == before.DotShape)
+    return;
+  const auto cells = Grid.SongGrid;
+  for (auto& column : Grid.SongGrid) column.fill(GridCell{});
+  Gfx().ClearDevice();
+  RedrawGrid();
+  Grid.SongGrid = cells;
+}
+
 }  // namespace
 
 void ShowTitle() {
@@ -48,11 +62,20 @@ void ShowTitle() {
   WipeGrid();
   RedrawGrid();
   Demo.DemoPending = false;
+  // A key stops the show and leaves the empty grid as it stood before the title.
+  const GridState empty_grid = Grid;
+  const TempoState timing = Timing;
+  const DrawingFileState files = DrawingFiles;
   LoadDrawing(Picture, Program.ProgramId);
+  OutlineTitleGrid(empty_grid);
   WipeIn();
   if (!KeyWaiting()) PalettePlay();
   if (KeyWaiting()) {
-    WipeGrid();
+    Grid = empty_grid;
+    Timing = timing;
+    DrawingFiles = files;
+    ClearFlashPath();
+    Gfx().ClearDevice();
     RedrawGrid();
   } else {
     Demo.DemoPending = true;

@@ -9,6 +9,8 @@
 namespace {
 
 const char* const kRefusal = "Sorry, a COLOR EGA or better monitor is required for The Plinkart.";
+// Every run here is a first start in an empty folder, which makes the drawing folder.
+const std::string kFirstStartLine = "Making directory for song drawings ";
 
 RgbPicture Screenshot(const std::string& adapter) {
   const ProgramRun run = RunPlinkart({"--headless", "--keys", "Esc", "--adapter", adapter, "--screenshot", "s.png"});
@@ -31,8 +33,10 @@ int Colour(const RgbPicture& picture, int x, int y) {
 TEST(Program, EscEndsWithTheClosingPage) {
   const ProgramRun run = RunPlinkart({"--headless", "--keys", "Esc"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  const auto lines = run.OutLines();
-  ASSERT_EQ(lines.size(), 19u) << run.out;
+  auto lines = run.OutLines();
+  ASSERT_EQ(lines.size(), 20u) << run.out;
+  EXPECT_EQ(lines[0], kFirstStartLine);
+  lines.erase(lines.begin());
   EXPECT_EQ(lines[0], std::string(29, ' ') + "PLINKART 1.0" + std::string(8, ' '));
   EXPECT_EQ(lines[1], std::string(18, ' ') + "(c) 2026 the Plinkart project team");
   for (int single : {3, 6, 8, 12, 13, 17}) EXPECT_EQ(lines[single - 1], " ") << "line " << single;
@@ -49,14 +53,14 @@ TEST(Program, ClosingPageThatCannotBeWrittenIsNoNormalEnd) {
 TEST(Program, ScriptThatRunsOutShutsDownLikeClosingTheWindow) {
   const ProgramRun run = RunPlinkart({"--headless", "--keys", "Down Right wait:200 Up"});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.OutLines().size(), 19u);
+  EXPECT_EQ(run.OutLines().size(), 20u);
 }
 
 TEST(Program, RefusedAdaptersEndWithTheMessage) {
   for (const char* adapter : {"herc", "ega-mono", "none"}) {
     const ProgramRun run = RunPlinkart({"--headless", "--keys", "Esc", "--adapter", adapter});
     EXPECT_EQ(run.exit_code, 1) << adapter;
-    EXPECT_EQ(run.out, std::string(kRefusal) + "\n") << adapter;
+    EXPECT_EQ(run.out, kFirstStartLine + "\n" + kRefusal + "\n") << adapter;
   }
 }
 

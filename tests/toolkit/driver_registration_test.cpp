@@ -33,6 +33,8 @@ TEST(RegisterBuiltInGraphics, RefusedItemEndsTheProgramWithItsName) {
 }
 
 TEST(RunProgram, RefusedDriverEndsWithExitCodeOne) {
+  ScratchFolder folder;
+  std::filesystem::create_directory("drawing");
   std::ostringstream console;
   HeadlessOptions options;
   options.console = &console;

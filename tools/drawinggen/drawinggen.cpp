@@ -144,15 +144,17 @@ void Spiral() {
   Save("SPIRAL.pic");
 }
 
-// Flowers: a centre and its ring of petals make one chord; the stems are E.
+// Flowers: a centre and its ring of petals make one chord of C major (C, G,
+// Am, F, Dm); the stems are E.
 void Garden() {
   Begin(40, 30, 1.4, Circle);
-  const int roots[] = {40, 47, 37, 45, 42};  // C, G, A, F, D
+  const int chords[][3] = {{40, 44, 47}, {47, 51, 54}, {37, 40, 44}, {45, 49, 52}, {42, 45, 49}};
   for (int f = 0; f < 5; ++f) {
     const int cx = 5 + 7 * f + (f % 2), cy = 8 + 6 * (f % 2);
-    const int root = roots[f];
+    const int* chord = chords[f];
     for (int dr = -1; dr <= 1; ++dr)
-      for (int dc = -1; dc <= 1; ++dc) Put(cx + dc, cy + dr, (dr == 0 && dc == 0) ? root + 12 : root + ((dr + dc) % 2 != 0 ? 4 : 7));
+      for (int dc = -1; dc <= 1; ++dc)
+        Put(cx + dc, cy + dr, (dr == 0 && dc == 0) ? chord[0] - 12 : chord[(dr + dc) % 2 != 0 ? 1 : 2]);
     for (int row = cy + 2; row <= 27; ++row) Put(cx, row, 32 + 12 * ((row - cy) % 2));
   }
   for (int column = 1; column <= 40; ++column) Put(column, 28, Pentatonic(kMiddleC - 12, column % 7));
