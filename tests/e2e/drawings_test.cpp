@@ -1,0 +1,71 @@
+// Drawings on disk as a user meets them: the title show, demo mode, a picture
+// named on the command line, and saving and loading from the editor.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "e2e/run_program.h"
+
+namespace {
+
+RgbPicture Shot(const ProgramRun& run, const std::string& name) { return ReadPng((run.folder / name).string()); }
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+// Simulated times: the wipe-in takes 40 columns x 6 rows x 20 ms = 4.8 s, the
+// palette play 2 s more (each poll of the keyboard adds a millisecond); the title then plays until three idle seconds have
+// passed, and demo mode shows the stored pictures in order of name.
+TEST(TitleShow, WipesInPlaysThePaletteThenDemoModeShowsEveryPictureUntilAKey) {
+  const ProgramRun run = RunPlinkart({"--headless", "--seed", "7", "--keys",
+                                      "wait:1500 shot:wipe.png wait:4300 shot:palette.png wait:2200 shot:title.png "
+                                      "wait:4000 shot:demo.png wait:240000 shot:second.png wait:1000 Right "
+                                      "shot:ended.png"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(MatchesGolden(Shot(run, "wipe.png"), "title-wipe"));
+  EXPECT_TRUE(MatchesGolden(Shot(run, "palette.png"), "title-palette"));
+  EXPECT_TRUE(MatchesGolden(Shot(run, "title.png"), "title-after-palette"));
+  EXPECT_TRUE(MatchesGolden(Shot(run, "demo.png"), "demo-first-picture"));
+  EXPECT_TRUE(MatchesGolden(Shot(run, "second.png"), "demo-second-picture"));
+  EXPECT_TRUE(MatchesGolden(Shot(run, "ended.png"), "demo-ended-by-a-key"));
+}
+
+TEST(TitleShow, APictureNamedOnTheCommandLineOpensInsteadOfTheTitle) {
+  const ProgramRun named = RunPlinkart({"--headless", "--seed", "7", "scales", "--keys", "shot:named.png Esc"});
+  ASSERT_EQ(named.exit_code, 0) << named.err;
+  EXPECT_TRUE(MatchesGolden(Shot(named, "named.png"), "open-named-picture"));
+  // Names that are not a stored picture's plain base name give the title show.
+  for (const char* name : {"nosuch", "scales.pic", "../drawing/SCALES", "drawing/SCALES"}) {
+    const ProgramRun run = RunPlinkart({"--headless", "--seed", "7", name, "--keys", "wait:1500 shot:wipe.png"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(MatchesGolden(Shot(run, "wipe.png"), "title-wipe")) << name;
+  }
+}
+
+TEST(EditorFiles, SavedPictureAndTemplateLoadBack) {
+  const ProgramRun run = RunPlinkart(
+      {"--headless", "--keys",
+       "5 Right 6 Right 7 Down 9 F9 Left Left F9 "  // three notes, one more below, a flash path of three cells
+       "F3 \"tune\" Enter F10 y F4 \"tune\" Enter shot:picture.png "
+       "Shift-F3 \"tune\" Enter F10 y Shift-F4 \"tune\" Enter shot:template.png Esc"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::string picture = ReadText(run.folder / "drawing" / "tune.pic");
+  EXPECT_EQ(picture.substr(0, picture.find("\r\n", picture.find("CIRCLE") + 8)),
+            "s 40 30\r\nt  1.5000000000E+00  3.4000000000E+00\r\nCIRCLE\r\n29 30 31 " +
+                [] {
+                  std::string empty;
+                  for (int i = 0; i < 37; ++i) empty += "-1 ";
+                  return empty + " ";
+                }());
+  EXPECT_EQ(picture.substr(picture.find("\r\nf\r\n")), "\r\nf\r\n3 2 2 2 1 2 ");
+  EXPECT_EQ(ReadText(run.folder / "drawing" / "tune.tem"), picture);
+  EXPECT_TRUE(MatchesGolden(Shot(run, "picture.png"), "editor-picture-loaded"));
+  EXPECT_TRUE(MatchesGolden(Shot(run, "template.png"), "editor-template-labels"));
+}

@@ -1,0 +1,121 @@
+#include "files/drawing_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/startup.h"
+#include "test_support.h"
+#include "files/drawing_files.h"
+#include "grid/grid_display.h"
+#include "grid/song_grid.h"
+#include "toolkit/program_exit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFirstStartLine = "Making directory for song drawings \n";
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+HeadlessOptions WithConsole(std::ostream& console) {
+  HeadlessOptions options;
+  options.console = &console;
+  return options;
+}
+
+// Runs the whole program headless until Esc; gives what it wrote to the text screen.
+std::string RunToEsc() {
+  std::ostringstream console;
+  HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", WithConsole(console)));
+  EXPECT_EQ(RunProgram(platform, ""), 0);
+  return console.str();
+}
+
+}  // namespace
+
+TEST(DrawingFolder, FirstStartMovesLooseDrawingsInAndAddsTheExamples) {
+  ScratchFolder folder;
+  WriteText("A.PIC", "a picture");
+  WriteText("B.TEM", "a template");
+  WriteText("plinka.pic", "my own title");
+  WriteText("notes.txt", "not a drawing");
+  std::string out = RunToEsc();
+  EXPECT_EQ(out.rfind(kFirstStartLine, 0), 0u) << out;
+  EXPECT_EQ(ReadText("drawing/A.PIC"), "a picture");
+  EXPECT_EQ(ReadText("drawing/B.TEM"), "a template");
+  EXPECT_FALSE(fs::exists("A.PIC"));
+  EXPECT_FALSE(fs::exists("B.TEM"));
+  EXPECT_TRUE(fs::exists("notes.txt"));
+  EXPECT_EQ(ReadText("drawing/plinka.pic"), "my own title") << "a shipped drawing never replaces one that is there";
+  EXPECT_FALSE(fs::exists("drawing/PLINKA.pic"));
+  size_t examples = 0;
+  for (const auto& entry : fs::directory_iterator(ShippedDrawingsFolder()))
+    examples += fs::exists(fs::path("drawing") / entry.path().filename());
+  EXPECT_GE(examples, 9u);
+
+  out = RunToEsc();
+  EXPECT_EQ(out.find("Making"), std::string::npos) << "a second start says nothing of the folder";
+}
+
+TEST(DrawingFolder, LooseDrawingsStayWhenTheyCannotReachTheFolder) {
+  ScratchFolder folder;
+  WriteText("song.pic", "loose");
+  fs::create_directory("tune.tem");  // a folder, not a drawing file: it stays where it is
+  std::ostringstream console;
+  HeadlessMachine machine("", WithConsole(console));
+  PrepareDrawingFolder();
+  EXPECT_TRUE(fs::exists("drawing/song.pic"));
+  EXPECT_FALSE(fs::exists("song.pic"));
+  EXPECT_TRUE(fs::is_directory("tune.tem"));
+  EXPECT_FALSE(fs::exists("drawing/tune.tem"));
+}
+
+TEST(DrawingFolder, AFileInTheWayEndsTheProgramWithExitCodeOne) {
+  ScratchFolder folder;
+  WriteText("drawing", "a file named like the folder");
+  std::ostringstream console;
+  HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", WithConsole(console)));
+  EXPECT_EQ(RunProgram(platform, ""), 1);
+  EXPECT_EQ(console.str(), std::string(kFirstStartLine) +
+                               "Sorry, I tried to make .\\drawing directory but failed.\n"
+                               "Please clear the problem and try again.\n");
+}
+
+TEST(DrawingFolder, ShippedDrawingsAreTheWritersOwnFiles) {
+  // Each shipped drawing loads and saves back byte for byte, so it is exactly
+  // in the format this program writes.
+  ScratchFolder folder;
+  std::ostringstream console;
+  HeadlessMachine machine("", WithConsole(console));
+  PrepareDrawingFolder();
+  StartGraphics();
+  int pictures = 0, templates = 0, with_start_note = 0;
+  for (const std::string& name : StoredDrawings(".pic")) {
+    ++pictures;
+    WipeGrid();
+    LoadDrawing(Picture, name);
+    with_start_note += Cell(2, 1).note >= 0;
+    EXPECT_EQ(DrawingText(), ReadText(fs::path("drawing") / name)) << name;
+    for (int column = 1; column <= Grid.ColumnCount; ++column)
+      for (int row = 1; row <= Grid.RowCount; ++row) EXPECT_LE(Cell(column, row).note, 60) << name;
+  }
+  for (const std::string& name : StoredDrawings(".tem")) {
+    ++templates;
+    EXPECT_EQ(DrawingFileName(Template, name), name);
+  }
+  EXPECT_GE(pictures, 7) << "the title and at least six examples";
+  EXPECT_GE(templates, 3);
+  EXPECT_GE(with_start_note, 1);
+  EXPECT_LT(with_start_note, pictures);
+  EXPECT_FALSE(FindStoredName("plinka.PIC").empty()) << "the title picture";
+}
