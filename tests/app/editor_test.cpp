@@ -298,7 +298,8 @@ TEST(Editor, MouseClickPaintsTheCellUnderThePointer) {
   EXPECT_EQ(CursorAt(), (std::pair{5, 3}));
   EditorRun erase("4 e wait:500 click:" + std::to_string(x) + "," + std::to_string(y) + " wait:400 m", with_mouse);
   EXPECT_EQ(Note(5, 3), -1) << "painted by the click, then emptied by the tail";
-  EditorRun far("wait:100 click:639,440 wait:400 m", with_mouse);
+  // The first key skips the title show, which would let the click go unseen.
+  EditorRun far("m wait:100 click:639,440 wait:400 m", with_mouse);
   EXPECT_EQ(CursorAt(), (std::pair{40, 30})) << "beyond the last dot is the last cell";
 }
 
