@@ -109,7 +109,7 @@ std::string FindStoredName(const std::string& name) {
 std::vector<std::string> StoredDrawings(const std::string& ending) {
   std::vector<std::string> drawings;
   for (const std::string& name : EntryNames(kDrawingFolder))
-    if (EndsWithAnyCase(name, ending)) drawings.push_back(name);
+    if (name.size() > ending.size() && EndsWithAnyCase(name, ending)) drawings.push_back(name);
   return drawings;
 }
 

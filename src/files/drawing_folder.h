@@ -17,7 +17,8 @@ bool IsPlainFileName(const std::string& name);
 std::string FindStoredName(const std::string& name);
 
 // The plain names in the drawing folder that end in ending (".pic"), any case,
-// sorted by name without regard to case. Folders with such a name are listed too.
+// and have something before it, sorted by name without regard to case. Folders
+// with such a name are listed too.
 std::vector<std::string> StoredDrawings(const std::string& ending);
 
 // The folder of example drawings shipped with the program: the installed data

@@ -2,21 +2,12 @@
 // named on the command line, and saving and loading from the editor.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "e2e/run_program.h"
+#include "test_support.h"
 
 namespace {
 
 RgbPicture Shot(const ProgramRun& run, const std::string& name) { return ReadPng((run.folder / name).string()); }
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 
@@ -56,7 +47,7 @@ TEST(EditorFiles, SavedPictureAndTemplateLoadBack) {
        "F3 \"tune\" Enter F10 y F4 \"tune\" Enter shot:picture.png "
        "Shift-F3 \"tune\" Enter F10 y Shift-F4 \"tune\" Enter shot:template.png Esc"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  const std::string picture = ReadText(run.folder / "drawing" / "tune.pic");
+  const std::string picture = ReadFileText(run.folder / "drawing" / "tune.pic");
   EXPECT_EQ(picture.substr(0, picture.find("\r\n", picture.find("CIRCLE") + 8)),
             "s 40 30\r\nt  1.5000000000E+00  3.4000000000E+00\r\nCIRCLE\r\n29 30 31 " +
                 [] {
@@ -65,7 +56,7 @@ TEST(EditorFiles, SavedPictureAndTemplateLoadBack) {
                   return empty + " ";
                 }());
   EXPECT_EQ(picture.substr(picture.find("\r\nf\r\n")), "\r\nf\r\n3 2 2 2 1 2 ");
-  EXPECT_EQ(ReadText(run.folder / "drawing" / "tune.tem"), picture);
+  EXPECT_EQ(ReadFileText(run.folder / "drawing" / "tune.tem"), picture);
   EXPECT_TRUE(MatchesGolden(Shot(run, "picture.png"), "editor-picture-loaded"));
   EXPECT_TRUE(MatchesGolden(Shot(run, "template.png"), "editor-template-labels"));
 }

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "e2e/run_program.h"
 #include "files/drawing_folder.h"
@@ -30,15 +28,6 @@ struct FilesMachine {
     RedrawGrid();
   }
 };
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 fs::path Stored(const std::string& name) { return fs::path(kDrawingFolder) / name; }
 
@@ -148,7 +137,7 @@ TEST(DrawingFiles, FullGridWithEveryNoteAndALongPathComesBackExactly) {
     EXPECT_EQ(wrong, 0) << (kind == Picture ? "picture" : "template");
   }
   SaveDrawing(Picture, "again");
-  EXPECT_TRUE(ReadText(Stored("big.pic")) == ReadText(Stored("again.pic"))) << "a loaded picture saves the same file";
+  EXPECT_TRUE(ReadFileText(Stored("big.pic")) == ReadFileText(Stored("again.pic"))) << "a loaded picture saves the same file";
 }
 
 TEST(DrawingFiles, ReaderTakesBothLineEndsAndPlacesRowsAfterAGLine) {
@@ -248,12 +237,12 @@ TEST(DrawingFiles, MalformedFilesLoadWithoutWritingOutsideTheGrid) {
 
 TEST(DrawingFiles, SavingOverANameOfAnotherCaseAsksAndReplacesThatFile) {
   FilesMachine files("n y");
-  WriteText(Stored("SONG.PIC"), "old");
+  WriteFileText(Stored("SONG.PIC"), "old");
   SetExampleDrawing();
   SaveDrawing(Picture, "song");
-  EXPECT_EQ(ReadText(Stored("SONG.PIC")), "old") << "answer n keeps the file";
+  EXPECT_EQ(ReadFileText(Stored("SONG.PIC")), "old") << "answer n keeps the file";
   SaveDrawing(Picture, "song");
-  EXPECT_EQ(ReadText(Stored("SONG.PIC")), DrawingText());
+  EXPECT_EQ(ReadFileText(Stored("SONG.PIC")), DrawingText());
   EXPECT_EQ(FolderNames(kDrawingFolder), std::vector<std::string>{"SONG.PIC"});
   EXPECT_EQ(DrawingFiles.CurrentFileName, "song.pic");
 
@@ -279,7 +268,7 @@ TEST(DrawingFiles, NamesReachingOutsideTheFolderAreRefused) {
   std::string keys;
   for (size_t i = 0; i < 2 * names.size(); ++i) keys += "x ";
   FilesMachine files(keys + "z");
-  WriteText("evil.pic", "outside");
+  WriteFileText("evil.pic", "outside");
   for (const std::string& name : names) {
     SaveDrawing(Picture, name);
     Cell(1, 1).note = 5;
@@ -289,18 +278,18 @@ TEST(DrawingFiles, NamesReachingOutsideTheFolderAreRefused) {
   }
   EXPECT_TRUE(FolderNames(kDrawingFolder).empty());
   EXPECT_EQ(FolderNames("."), (std::vector<std::string>{"drawing", "evil.pic"}));
-  EXPECT_EQ(ReadText("evil.pic"), "outside");
+  EXPECT_EQ(ReadFileText("evil.pic"), "outside");
   EXPECT_EQ(Pc().ReadKeyByte(), 'z') << "each refusal waited for one key";
 }
 
 TEST(DrawingFiles, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   FilesMachine files("y shot:message.png x y x");
-  WriteText(Stored("song.pic"), "old");
+  WriteFileText(Stored("song.pic"), "old");
   fs::create_directories(Stored(".song.pic.saving") / "in-the-way");
   fs::create_directories(Stored("tune.pic") / "a-folder");
   SetExampleDrawing();
   SaveDrawing(Picture, "song");  // the new file cannot be made
-  EXPECT_EQ(ReadText(Stored("song.pic")), "old");
+  EXPECT_EQ(ReadFileText(Stored("song.pic")), "old");
   EXPECT_TRUE(MatchesGolden(ReadPng("message.png"), "files-save-failed"));
   SaveDrawing(Picture, "tune");  // it cannot replace what is there
   EXPECT_TRUE(fs::is_directory(Stored("tune.pic") / "a-folder"));
@@ -326,8 +315,9 @@ TEST(FileChooser, ListsStoredDrawingsOfTheKindSortedAndLoadsTheReply) {
   FilesMachine files("shot:list.png \"Echo\" Enter Enter Esc");
   const char* names[] = {"delta.pic", "Alpha.PIC", "echo.pic", "bravo.pic", "Golf.pic", "charlie.Pic",
                          "hotel.pic", "india.pic", "juliet.pic", "foxtrot.pic", "kilo.tem"};
-  for (const char* name : names) WriteText(Stored(name), "s 5 5\n1 2 3\n");
+  for (const char* name : names) WriteFileText(Stored(name), "s 5 5\n1 2 3\n");
   fs::create_directory(Stored("lima.pic"));
+  WriteFileText(Stored(".pic"), "s 1 1\n");  // nothing before the extension: not listed
   LoadDrawing(Picture, "");
   EXPECT_EQ(DrawingFiles.CurrentFileName, "Echo.pic");
   EXPECT_EQ(Cell(3, 1).note, 3);

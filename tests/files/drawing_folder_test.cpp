@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <sstream>
 
 #include "app/startup.h"
-#include "test_support.h"
 #include "files/drawing_files.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
+#include "test_support.h"
 #include "toolkit/program_exit.h"
 
 namespace fs = std::filesystem;
@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kFirstStartLine = "Making directory for song drawings \n";
-
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 HeadlessOptions WithConsole(std::ostream& console) {
   HeadlessOptions options;
@@ -45,18 +36,18 @@ std::string RunToEsc() {
 
 TEST(DrawingFolder, FirstStartMovesLooseDrawingsInAndAddsTheExamples) {
   ScratchFolder folder;
-  WriteText("A.PIC", "a picture");
-  WriteText("B.TEM", "a template");
-  WriteText("plinka.pic", "my own title");
-  WriteText("notes.txt", "not a drawing");
+  WriteFileText("A.PIC", "a picture");
+  WriteFileText("B.TEM", "a template");
+  WriteFileText("plinka.pic", "my own title");
+  WriteFileText("notes.txt", "not a drawing");
   std::string out = RunToEsc();
   EXPECT_EQ(out.rfind(kFirstStartLine, 0), 0u) << out;
-  EXPECT_EQ(ReadText("drawing/A.PIC"), "a picture");
-  EXPECT_EQ(ReadText("drawing/B.TEM"), "a template");
+  EXPECT_EQ(ReadFileText("drawing/A.PIC"), "a picture");
+  EXPECT_EQ(ReadFileText("drawing/B.TEM"), "a template");
   EXPECT_FALSE(fs::exists("A.PIC"));
   EXPECT_FALSE(fs::exists("B.TEM"));
   EXPECT_TRUE(fs::exists("notes.txt"));
-  EXPECT_EQ(ReadText("drawing/plinka.pic"), "my own title") << "a shipped drawing never replaces one that is there";
+  EXPECT_EQ(ReadFileText("drawing/plinka.pic"), "my own title") << "a shipped drawing never replaces one that is there";
   EXPECT_FALSE(fs::exists("drawing/PLINKA.pic"));
   size_t examples = 0;
   for (const auto& entry : fs::directory_iterator(ShippedDrawingsFolder()))
@@ -69,7 +60,7 @@ TEST(DrawingFolder, FirstStartMovesLooseDrawingsInAndAddsTheExamples) {
 
 TEST(DrawingFolder, LooseDrawingsStayWhenTheyCannotReachTheFolder) {
   ScratchFolder folder;
-  WriteText("song.pic", "loose");
+  WriteFileText("song.pic", "loose");
   fs::create_directory("tune.tem");  // a folder, not a drawing file: it stays where it is
   std::ostringstream console;
   HeadlessMachine machine("", WithConsole(console));
@@ -82,7 +73,7 @@ TEST(DrawingFolder, LooseDrawingsStayWhenTheyCannotReachTheFolder) {
 
 TEST(DrawingFolder, AFileInTheWayEndsTheProgramWithExitCodeOne) {
   ScratchFolder folder;
-  WriteText("drawing", "a file named like the folder");
+  WriteFileText("drawing", "a file named like the folder");
   std::ostringstream console;
   HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", WithConsole(console)));
   EXPECT_EQ(RunProgram(platform, ""), 1);
@@ -91,7 +82,29 @@ TEST(DrawingFolder, AFileInTheWayEndsTheProgramWithExitCodeOne) {
                                "Please clear the problem and try again.\n");
 }
 
-TEST(DrawingFolder, ShippedDrawingsAreTheWritersOwnFiles) {
+namespace {
+
+// Whether every note of the drawing on the grid belongs to one major scale, so
+// that whatever the players meet together sounds together.
+bool InOneMajorScale() {
+  static const int kMajorSteps[] = {0, 2, 4, 5, 7, 9, 11};
+  for (int tonic = 0; tonic < 12; ++tonic) {
+    bool all_in = true;
+    for (int column = 1; column <= Grid.ColumnCount; ++column)
+      for (int row = 1; row <= Grid.RowCount; ++row) {
+        const int note = std::max<int>(Cell(column, row).note, Cell(column, row).template_note);
+        if (note <= 0) continue;
+        const int step = ((note - 1 - tonic) % 12 + 12) % 12;
+        all_in = all_in && std::count(std::begin(kMajorSteps), std::end(kMajorSteps), step) == 1;
+      }
+    if (all_in) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(DrawingFolder, ShippedDrawingsAreTheWritersOwnFilesInOneKeyEach) {
   // Each shipped drawing loads and saves back byte for byte, so it is exactly
   // in the format this program writes.
   ScratchFolder folder;
@@ -105,13 +118,16 @@ TEST(DrawingFolder, ShippedDrawingsAreTheWritersOwnFiles) {
     WipeGrid();
     LoadDrawing(Picture, name);
     with_start_note += Cell(2, 1).note >= 0;
-    EXPECT_EQ(DrawingText(), ReadText(fs::path("drawing") / name)) << name;
+    EXPECT_EQ(DrawingText(), ReadFileText(fs::path("drawing") / name)) << name;
+    EXPECT_TRUE(InOneMajorScale()) << name;
     for (int column = 1; column <= Grid.ColumnCount; ++column)
       for (int row = 1; row <= Grid.RowCount; ++row) EXPECT_LE(Cell(column, row).note, 60) << name;
   }
   for (const std::string& name : StoredDrawings(".tem")) {
     ++templates;
-    EXPECT_EQ(DrawingFileName(Template, name), name);
+    WipeGrid();
+    LoadDrawing(Template, name);
+    EXPECT_TRUE(InOneMajorScale()) << name;
   }
   EXPECT_GE(pictures, 7) << "the title and at least six examples";
   EXPECT_GE(templates, 3);

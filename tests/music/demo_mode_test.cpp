@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "files/drawing_files.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
@@ -23,10 +21,11 @@ struct DemoMachine {
   HeadlessMachine machine;
   explicit DemoMachine(const std::string& keys) : machine(keys) {
     fs::create_directory("drawing");
-    std::ofstream("drawing/b.pic") << "s 2 1\n1 5\n";
-    std::ofstream("drawing/A.PIC") << "s 3 3\nT\n1 5 9\n1 5 9\n1 5 9\nf\n1 1 2 2\n";
-    std::ofstream("drawing/c.Pic") << "s 3 1\n7 -1 9\n";
-    std::ofstream("drawing/d.tem") << "s 1 1\n1\n";
+    WriteFileText("drawing/b.pic", "s 2 1\n1 5\n");
+    WriteFileText("drawing/A.PIC", "s 3 3\nT\n1 5 9\n1 5 9\n1 5 9\nf\n1 1 2 2\n");
+    WriteFileText("drawing/c.Pic", "s 3 1\n7 -1 9\n");
+    WriteFileText("drawing/d.tem", "s 1 1\n1\n");
+    WriteFileText("drawing/.pic", "s 1 1\n1\n");  // no name before the extension: never shown
     StartGraphics();
     StartClock();
     RedrawGrid();
