@@ -64,7 +64,7 @@ void ScreenshotPng(benchmark::State& state) {
   GridScreen screen(40, 30, false);
   RedrawGrid();
   const std::string path = "/tmp/plinkart-bench-" + std::to_string(::getpid()) + ".png";
-  for (auto _ : state) WritePng(path, RgbPicture{Gfx().Width(), Gfx().Height(), Gfx().ToRgb()});
+  for (auto _ : state) WriteScreenPng(path, Gfx());
   std::remove(path.c_str());
 }
 BENCHMARK(ScreenshotPng)->Unit(benchmark::kMillisecond);

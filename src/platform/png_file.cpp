@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include "platform/raster/raster.h"
 
 namespace {
 
@@ -18,7 +21,11 @@ File Open(const std::string& path, const char* mode) {
 
 }  // namespace
 
-void WritePng(const std::string& path, const RgbPicture& picture) {
+namespace {
+
+// Writes rows of `row_bytes` bytes each: RGB triples, or colour numbers into the palette.
+void WriteRows(const std::string& path, int width, int height, const uint8_t* rows, size_t row_bytes,
+               const std::vector<png_color>& palette) {
   File file = Open(path, "wb");
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -31,14 +38,37 @@ void WritePng(const std::string& path, const RgbPicture& picture) {
     throw std::runtime_error("cannot write " + path);
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const bool indexed = !palette.empty();
+  png_set_IHDR(png, info, width, height, indexed ? 4 : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (indexed) {
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    // Sixteen colours in long runs pack well without filters and with light compression.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+  }
   png_write_info(png, info);
-  for (int y = 0; y < picture.height; ++y)
-    png_write_row(png, picture.rgb.data() + static_cast<size_t>(y) * picture.width * 3);
+  if (indexed) png_set_packing(png);
+  for (int y = 0; y < height; ++y) png_write_row(png, rows + static_cast<size_t>(y) * row_bytes);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+void WritePng(const std::string& path, const RgbPicture& picture) {
+  WriteRows(path, picture.width, picture.height, picture.rgb.data(), static_cast<size_t>(picture.width) * 3, {});
+}
+
+void WriteScreenPng(const std::string& path, const raster::Raster& screen) {
+  std::vector<png_color> palette;
+  for (uint8_t ega : screen.GetPalette()) {
+    const auto rgb = raster::EgaToRgb(ega);
+    palette.push_back({rgb[0], rgb[1], rgb[2]});
+  }
+  WriteRows(path, screen.Width(), screen.Height(), screen.Pixels().data(), static_cast<size_t>(screen.Width()),
+            palette);
 }
 
 RgbPicture ReadPng(const std::string& path) {

@@ -10,6 +10,10 @@ struct RgbPicture {
   std::vector<uint8_t> rgb;  // width * height * 3 bytes, row by row
 };
 
+namespace raster { class Raster; }
+
 // Throws std::runtime_error when the file cannot be written or read.
 void WritePng(const std::string& path, const RgbPicture& picture);
+// The screen as it is shown, as a 16-colour indexed PNG: small and quick to write.
+void WriteScreenPng(const std::string& path, const raster::Raster& screen);
 RgbPicture ReadPng(const std::string& path);

@@ -35,7 +35,7 @@ void HeadlessPlatform::LeavingGraphics() {
 void HeadlessPlatform::WriteScreen(const std::string& path) {
   if (screen_ == nullptr || !screen_->Active()) return;
   try {
-    WritePng(path, RgbPicture{screen_->Width(), screen_->Height(), screen_->ToRgb()});
+    WriteScreenPng(path, *screen_);
   } catch (const std::runtime_error& e) {
     std::cerr << "plinkart: screenshot not written: " << e.what() << "\n";
     failed_ = true;

@@ -301,7 +301,19 @@ void Raster::FloodFill(int x, int y, int border) {
 void Raster::FillPoly(const std::vector<Point>& points) {
   if (points.empty()) return;
   const size_t n = points.size();
-  if (n >= 3 && active_) {
+  const bool rectangle = n == 4 && points[0].y == points[1].y && points[1].x == points[2].x &&
+                         points[2].y == points[3].y && points[3].x == points[0].x;
+  if (rectangle && active_) {
+    // Clearing an area is the common case: its rows are filled straight away.
+    const int left = std::max(0, std::min(points[0].x, points[1].x));
+    const int right = std::min(width_ - 1, std::max(points[0].x, points[1].x));
+    const int top = std::max(0, std::min(points[0].y, points[2].y));
+    const int bottom = std::min(height_ - 1, std::max(points[0].y, points[2].y));
+    for (int row = top; row <= bottom; ++row) {
+      uint8_t* line = &pixels_[static_cast<size_t>(row) * width_];
+      for (int px = left; px <= right; ++px) line[px] = static_cast<uint8_t>(PatternColour(px, row));
+    }
+  } else if (n >= 3 && active_) {
     int top = points[0].y, bottom = points[0].y;
     for (const Point& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     top = std::max(top, 0), bottom = std::min(bottom, height_ - 1);

@@ -278,7 +278,7 @@ class WindowPlatform final : public Platform {
     const std::string path = FreeNumberedFile("png");
     if (path.empty()) return;
     try {
-      WritePng(path, RgbPicture{screen_->Width(), screen_->Height(), screen_->ToRgb()});
+      WriteScreenPng(path, *screen_);
       std::cerr << "plinkart: screenshot " << path << "\n";
     } catch (const std::runtime_error& error) {
       std::cerr << "plinkart: " << error.what() << "\n";
