@@ -31,6 +31,7 @@ class ChordCountingMachine : public HeadlessPlatform {
   std::vector<int64_t> chord_starts;  // simulated time at the start of each chord
 };
 
+// Runs in a folder of its own, where the program makes its drawing folder.
 struct EditorRun {
   explicit EditorRun(const std::string& keys, HeadlessOptions options = {}) {
     options.script = ParseKeyScript(keys);
@@ -45,6 +46,7 @@ struct EditorRun {
     return units;
   }
 
+  ScratchFolder folder;
   std::ostringstream console;
   std::unique_ptr<ChordCountingMachine> machine;
   int exit_code = -1;
