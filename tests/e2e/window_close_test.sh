@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Closing the window wherever the program stands ends it cleanly: exit code 0,
+# the closing page, and no half-written file left in the drawing folder.
+# Usage: window_close_test.sh PATH-TO-PLINKART
+set -u
+binary=$(realpath "$1")
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+    exit 0
+  fi
+done
+[ "${PLINKART_SANITIZE:-OFF}" = ON ] && export ASAN_OPTIONS=detect_leaks=0
+export SDL_AUDIODRIVER=dummy
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-window-close.XXXXXX")
+xvfb_pid="" program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  kept=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-window-close-failed.XXXXXX")
+  cp -r "$work"/. "$kept"/ 2>/dev/null
+  echo "output kept in $kept"
+  exit 1
+}
+retry() {  # tenths of a second, command...
+  local tries=$1; shift
+  for ((i = 0; i < tries; ++i)); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
+xvfb_pid=$!
+retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Where the program stands when the window is closed: the keys that bring it
+# there (none: the title show; "wait" alone: demo mode), then how long to let it run.
+cases=(
+  "title-show||0.5"
+  "demo-mode||10"
+  "prompt|F3|0.5"
+  "chooser|F4 Return|0.5"
+  "players|5 Right 7 Right 9 F6|1.5"
+  "flash-playback|F9 Right Right Down F9 ctrl+F9|1"
+  "help|F1|0.5"
+  "options-menu|shift+F7|0.5"
+)
+for entry in "${cases[@]}"; do
+  IFS="|" read -r name keys settle <<<"$entry"
+  mkdir -p "$work/$name"
+  (cd "$work/$name" && exec "$binary" --no-mouse --seed 7 >out.txt 2>err.txt) &
+  program_pid=$!
+  window_id=""
+  find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
+  retry 150 find_window || fail "$name: no window within 15 s"
+  xdotool windowfocus --sync "$window_id" || fail "$name: cannot focus the window"
+  [ -n "$keys" ] && xdotool key --delay 150 $keys
+  sleep "$settle"
+  # SDL turns SIGTERM into the same quit event as the window's close button.
+  kill -TERM "$program_pid"
+  retry 200 bash -c "! kill -0 $program_pid 2>/dev/null" || fail "$name: the program did not end within 20 s"
+  wait "$program_pid"
+  code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "$name: exit code $code; $(cat "$work/$name/err.txt")"
+  grep -q "PLINKART 1.0" "$work/$name/out.txt" || fail "$name: no closing page"
+  leftovers=$(find "$work/$name" -name '.*.saving' -o -name '*.tmp' | head -n1)
+  [ -z "$leftovers" ] || fail "$name: a half-written file was left: $leftovers"
+  echo "closed in $name: exit 0 with the closing page"
+done
+echo "PASS: closing the window ends the program cleanly wherever it stands"
