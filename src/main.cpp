@@ -8,7 +8,9 @@
 
 #include "app/startup.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/printer_port.h"
 #include "platform/sdl/window_platform.h"
+#include "toolkit/print_preview.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
   std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out;
   std::optional<uint32_t> seed;
   int scale = 0;
-  std::vector<std::string> pictures;
+  std::vector<std::string> pictures, print_preview;
+  std::string printer = "plinka.prn";
   app.add_flag("--headless", headless, "no window, no sound device; time is simulated; input from --keys/--keys-file");
   app.add_option("--keys", keys, "key script (below)")->type_name("SCRIPT");
   app.add_option("--keys-file", keys_file, "key script read from a file")->type_name("FILE");
@@ -83,6 +86,11 @@ int main(int argc, char** argv) {
       ->type_name("N")
       ->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", fullscreen, "window only: start in fullscreen");
+  app.add_option("--printer", printer, "file or device the printer's bytes are appended to (default plinka.prn)")
+      ->type_name("FILE");
+  app.add_option("--print-preview", print_preview, "draw the printer bytes IN as the printed page, a PNG, and end")
+      ->type_name("IN OUT")
+      ->expected(2);
   app.add_option("PICTURE", pictures, "picture to open from the drawing folder")->type_name("");
 
   try {
@@ -96,6 +104,9 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return UsageError(app, e.what());
   }
+
+  if (!print_preview.empty()) return RunPrintPreview(print_preview[0], print_preview[1]);
+  Printer().Use(printer);
 
   const auto adapter = AdapterNames().find(adapter_name);
   if (adapter == AdapterNames().end()) return UsageError(app, "unknown adapter '" + adapter_name + "'");

@@ -4,6 +4,9 @@
 #include <map>
 #include <string>
 
+#include "app/options_menu.h"
+#include "app/print_command.h"
+#include "app/startup.h"
 #include "files/drawing_files.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
@@ -14,6 +17,7 @@
 #include "music/players.h"
 #include "music/speaker_chord.h"
 #include "platform/machine.h"
+#include "toolkit/help_viewer.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
 #include "toolkit/prompt_box.h"
@@ -277,7 +281,8 @@ const std::map<uint16_t, Command>& CommandTable() {
       {190, [] { LoadCommand(Picture, "Load which picture (enter for a list of all) "); }},
       {215, [] { LoadCommand(Template, "Load which template (enter for a list of all) "); }},
       {191, AddPlayerNow}, {192, StartOrStopPlayers},
-      {193, ResizeGrid},
+      {193, ResizeGrid},  {218, OptionsMenu},
+      {'p', [] { PrintDrawing(kPlainPrint); }}, {'P', [] { PrintDrawing(kGreyPrint); }},
       {194, ReplaceColour},
       {195, ToggleFlashRecording}, {220, RemoveFlashCell}, {230, ToggleFlashPlayback},
       {196, EraseScreen},
@@ -317,7 +322,10 @@ void Pass() {
     }
   }
   if (Pc().KeyWaiting()) ReadKeyCode();
-  if (Toolkit.HelpRequested) Toolkit.HelpRequested = false;
+  if (Toolkit.HelpRequested) {
+    ShowHelp(Program.ProgramId);
+    RedrawGrid();
+  }
   if (Toolkit.LastKeyCode != 0) {
     DrawCell(Grid.CursorColumn, Grid.CursorRow);
     const uint16_t code = Toolkit.LastKeyCode;

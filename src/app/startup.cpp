@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/closing_screen.h"
+#include "app/configuration.h"
 #include "app/editor_loop.h"
 #include "app/title_show.h"
 #include "toolkit/program_exit.h"
@@ -18,9 +19,12 @@
 #include "toolkit/prompt_box.h"
 #include "platform/machine.h"
 #include "toolkit/clock.h"
+#include "toolkit/help_viewer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/random.h"
+#include "toolkit/speak_cue.h"
 #include "toolkit/text_helpers.h"
+#include "toolkit/toolkit_settings.h"
 #include "toolkit/toolkit_state.h"
 
 ProgramState Program;
@@ -55,6 +59,8 @@ void ResetProgramState() {
   DrawingFiles = DrawingFileState{};
   Demo = DemoState{};
   Timing = TempoState{};
+  Settings = ToolkitSettingsState{};
+  Help = HelpState{};
 }
 
 int RunProgram(Platform& platform, const std::string& picture) {
@@ -70,15 +76,23 @@ int RunProgram(Platform& platform, const std::string& picture) {
       Program.ProgramId = "PLINKA";
       Program.ProductName = "Plinkart";
       Randomize(platform.RandomSeed());
+      InitToolkit(Program.ProgramId);
+      LoadConfiguration();
+      LoadToolkitSettings();
+      SetHelpCue(SpeakCue);
       PrepareDrawingFolder();
       StartGraphics();
+      FillCategoryTable();
       Program.CurrentItem = 1;
       Program.Running = true;
       StartClock();
       Display.ClearSquaresOnWipe = true;
       OpenFirstPicture(picture);
       ComposeStatusLine();
-      while (Program.Running && !Toolkit.QuitRequested) EditorLoop(Program.CurrentItem);
+      while (Program.Running && !Toolkit.QuitRequested) {
+        EditorLoop(Program.CurrentItem);
+        Program.CurrentItem = NextItem(Program.CurrentItem);
+      }
     } catch (const CloseRequested&) {
       // The window was closed, or the key script ran out: shut down as after Esc.
     }

@@ -27,7 +27,7 @@ struct GridState {
   // Entry n: colour of note n. All octaves of a pitch class share its colour.
   std::array<uint8_t, 61> NoteColourTable = DefaultNoteColours();
   // Entry o: fill pattern of octave o.
-  std::array<uint8_t, 5> OctaveFillTable = {0, 2, 1, 4, 5};
+  std::array<uint8_t, 5> OctaveFillTable = kDefaultOctaveFills;
 
   int8_t ColumnCount = 40;
   int8_t RowCount = 30;
@@ -48,6 +48,7 @@ struct GridState {
   uint8_t MarkedRow = 1;
 
   static std::array<uint8_t, 61> DefaultNoteColours();
+  static constexpr std::array<uint8_t, 5> kDefaultOctaveFills = {0, 2, 1, 4, 5};
 };
 
 extern GridState Grid;

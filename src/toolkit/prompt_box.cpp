@@ -90,6 +90,7 @@ std::string PromptText(int max_length, int restore_x, int restore_y, const std::
   gfx.OutTextXY(Display.BoxLeft, Display.BoxTop, question);
   const int x = Display.BoxLeft + gfx.TextWidth(question + " ");
   gfx.MoveTo(x, Display.BoxTop);
+  Prompt.HelpCueText = question;  // an idle user hears the cue of the question asked
   const std::string answer = EditLine(max_length, x, Display.BoxTop);
   gfx.MoveTo(restore_x, restore_y);
   ClearArea(Display.BoxLeft, Display.BoxTop, Display.BoxRight, Display.BoxBottom);

@@ -1,0 +1,124 @@
+#include "app/configuration.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "files/drawing_files.h"
+#include "grid/grid_display.h"
+#include "grid/song_grid.h"
+#include "music/demo_mode.h"
+#include "music/flash_path.h"
+#include "music/players.h"
+#include "toolkit/help_viewer.h"
+#include "toolkit/prompt_box.h"
+#include "toolkit/toolkit_settings.h"
+#include "toolkit/toolkit_state.h"
+
+namespace {
+
+constexpr int kOctaves = 5;
+constexpr int kPitchClasses = 12;
+constexpr size_t kSwitchLines = 2;
+
+// What the help viewer lists as the complete package.
+const char* const kPackageFiles[] = {
+    "plinkart", "PLINKA.hlp", "plinka.cfg", "PLINKA.pic", "drawing", "README.md",
+    "LICENSE",  "NEWS",       "plinka.prn", "help",       "assets",
+};
+
+// The table entries in file order: five fill patterns, then twelve colours.
+struct Entry {
+  uint8_t* value;
+  int highest;
+  const char* what;
+};
+
+std::vector<Entry> Entries() {
+  std::vector<Entry> entries;
+  for (int octave = 0; octave < kOctaves; ++octave)
+    entries.push_back({&Grid.OctaveFillTable[octave], raster::kPatternCount - 1, "fill pattern 0..11"});
+  for (int pitch_class = 1; pitch_class <= kPitchClasses; ++pitch_class)
+    entries.push_back({&Grid.NoteColourTable[pitch_class], 15, "colour 0..15"});
+  return entries;
+}
+
+void SetPitchClassColour(int pitch_class, uint8_t colour) {
+  for (int octave = 0; octave < kOctaves; ++octave) Grid.NoteColourTable[pitch_class + 12 * octave] = colour;
+}
+
+// The whole number at the start of a line (blanks before it and words after it allowed).
+bool WholeNumber(const std::string& line, int& number) {
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  const char* end = line.data() + line.size();
+  const char* first = line.data() + start + (line[start] == '+' ? 1 : 0);
+  const auto [stop, error] = std::from_chars(first, end, number);
+  return error == std::errc{} && (stop == end || *stop == ' ' || *stop == '\t');
+}
+
+void ReadTables(const std::vector<std::string>& lines) {
+  const std::vector<Entry> entries = Entries();
+  const std::string file = std::filesystem::path(ConfigFilePath()).filename().string();
+  for (size_t i = 0; i < entries.size() && kSwitchLines + i < lines.size(); ++i) {
+    const std::string& line = lines[kSwitchLines + i];
+    int number = 0;
+    if (WholeNumber(line, number) && number >= 0 && number <= entries[i].highest) {
+      *entries[i].value = static_cast<uint8_t>(number);
+    } else {
+      std::cerr << "plinkart: " << file << " line " << kSwitchLines + i + 1 << ": \"" << line << "\" is not a "
+                << entries[i].what << "; the default " << int(*entries[i].value) << " is kept\n";
+    }
+  }
+  for (int pitch_class = 1; pitch_class <= kPitchClasses; ++pitch_class)
+    SetPitchClassColour(pitch_class, Grid.NoteColourTable[pitch_class]);
+}
+
+std::vector<std::string> TableLines() {
+  std::vector<std::string> lines;
+  for (const Entry& entry : Entries()) lines.push_back(std::to_string(*entry.value));
+  return lines;
+}
+
+void WriteConfiguration(std::vector<std::string> lines) {
+  const std::vector<std::string> tables = TableLines();
+  lines.insert(lines.end(), tables.begin(), tables.end());
+  WriteConfigLines(lines);
+}
+
+}  // namespace
+
+void LoadConfiguration() {
+  Prompt.IdleTimeoutLimit = 1200;
+  Prompt.IdleHelpLimit = 300;
+  Grid.CurrentPitchClass = 4;
+  Grid.CurrentOctave = 2;
+  Grid.OutlineColour = 15;
+  Grid.DotShape = Circle;
+  Grid.EditMode = Move;
+  ClearFlashPath();
+  Flash.FlashRecording = Flash.FlashPlaying = false;
+  Players = PlayerState{};
+  Demo.DemoPending = true;
+  Display.ClearSquaresOnWipe = false;
+  Grid.MarkedColumn = Grid.MarkedRow = 1;
+  DrawingFiles.CurrentFileName = "plinka";
+  Grid.OctaveFillTable = GridState::kDefaultOctaveFills;
+  Grid.NoteColourTable = GridState::DefaultNoteColours();
+
+  std::vector<std::string> lines;
+  if (ReadConfigLines(lines)) {
+    if (lines.size() > kSwitchLines) {
+      ReadTables(lines);
+    } else {
+      // The switch lines stay as the user left them (a missing one reads as on).
+      lines.resize(kSwitchLines, SwitchText(true));
+      WriteConfiguration(lines);
+    }
+  }
+  Help.PackageFileList.assign(std::begin(kPackageFiles), std::end(kPackageFiles));
+}
+
+void SaveConfiguration() { WriteConfiguration({SwitchText(Toolkit.SpeechOn), SwitchText(Toolkit.SoundOn)}); }

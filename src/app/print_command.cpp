@@ -1,0 +1,25 @@
+#include "app/print_command.h"
+
+#include <filesystem>
+#include <string>
+
+#include "grid/grid_display.h"
+#include "grid/song_grid.h"
+#include "platform/printer_port.h"
+#include "toolkit/prompt_box.h"
+#include "toolkit/toolkit_state.h"
+
+void PrintDrawing(PrintMode mode) {
+  const uint8_t outline = Grid.OutlineColour;
+  Grid.OutlineColour = 0;  // empty cells draw black and print nothing
+  RedrawGrid();
+  const int d = Grid.DotSize;
+  const bool printed = PrintPicture(mode, CellCentreX(1) - d, CellCentreY(1) - d, CellCentreX(Grid.ColumnCount) + d,
+                                    CellCentreY(Grid.RowCount) + d);
+  Grid.OutlineColour = outline;
+  RedrawGrid();
+  if (printed) return;
+  const std::string name = std::filesystem::path(Printer().Path()).filename().string();
+  PromptText(1, 10, 10, "Cannot print to " + name + ": " + Printer().Error() + ". Press a key ");
+  Toolkit.QuitRequested = false;  // Esc here only closes the message
+}

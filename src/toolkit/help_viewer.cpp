@@ -1,0 +1,92 @@
+#include "toolkit/help_viewer.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "grid/grid_display.h"
+#include "platform/dos_files.h"
+#include "platform/machine.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/toolkit_settings.h"
+#include "toolkit/toolkit_state.h"
+
+HelpState Help;
+
+namespace {
+
+constexpr int kFirstRow = 4;
+constexpr int kLastRow = 23;  // twenty lines a page
+constexpr size_t kLongestLine = 255;
+constexpr size_t kLongestFileName = 12;
+
+void WaitForKey() {
+  while (!Pc().KeyWaiting()) {
+  }
+}
+
+// The text rows of the viewer: row r stands at y = r times the line pitch.
+struct HelpPage {
+  int pitch = Gfx().TextHeight("A") + 2;
+  void Write(int row, const std::string& text) const { Gfx().OutTextXY(1, row * pitch, text); }
+};
+
+}  // namespace
+
+std::vector<std::string> HelpState::ProgramDataFolders() { return {PLINKART_INSTALLED_DATA, PLINKART_SOURCE_DATA}; }
+
+std::string HelpFilePath(const std::string& name) {
+  const std::string file = name + ".hlp";
+  std::vector<std::pair<std::string, std::string>> places = {{Settings.HomeFolder, "help/" + file}, {".", file}};
+  for (const std::string& folder : Help.DataFolders) places.emplace_back(folder, "help/" + file);
+  for (const auto& [folder, relative] : places)
+    if (const auto found = FindWithoutCase(folder, relative)) return found->string();
+  return "";
+}
+
+void ShowHelp(const std::string& name) {
+  const std::string path = HelpFilePath(name);
+  std::ifstream file;
+  if (!path.empty()) file.open(path, std::ios::binary);
+  if (file.is_open()) {
+    raster::Raster& gfx = Gfx();
+    gfx.ClearDevice();
+    SelectProgramTextStyle();
+    gfx.SetColour(Toolkit.ToolkitTextColour);
+    const HelpPage page;
+    int row = kFirstRow;
+    std::string line;
+    while (!Toolkit.QuitRequested && std::getline(file, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      line.resize(std::min(line.size(), kLongestLine));
+      page.Write(row++, line);
+      if (row > kLastRow) {
+        page.Write(++row, "Press escape to return or any key for more help");
+        WaitForKey();
+        ReadHelpKeyCode();
+        gfx.ClearDevice();
+        row = kFirstRow;
+      }
+    }
+    if (!Toolkit.QuitRequested) {
+      int closing_row = row + 7;
+      if (!Help.PackageFileList.empty()) {
+        gfx.ClearDevice();
+        page.Write(kFirstRow, "List of files in the complete package");
+        const int count = static_cast<int>(Help.PackageFileList.size());
+        for (int i = 1; i <= count; ++i) page.Write(i + 5, Help.PackageFileList[i - 1].substr(0, kLongestFileName));
+        closing_row = count + 7;
+      }
+      page.Write(closing_row, "Press enter to return");
+      // The whole key is taken: an extended key must not leave its scan code
+      // behind for the editor to read as a letter command.
+      WaitForKey();
+      if (Pc().ReadKeyByte() == 0) Pc().ReadKeyByte();
+    }
+    gfx.ClearDevice();
+    SelectProgramTextStyle();
+  }
+  Toolkit.QuitRequested = false;
+  Toolkit.LastKeyChar = ' ';
+  Toolkit.LastKeyCode = 1;
+  Toolkit.HelpRequested = false;
+}

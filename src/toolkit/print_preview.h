@@ -1,0 +1,18 @@
+// How a printed page would look: an 8-pin printer's byte stream drawn as dots
+// on white paper, so a print can be seen without a dot-matrix printer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/png_file.h"
+
+// One pixel a dot: across, the bit-image columns (ESC K, 1/60 inch each);
+// down, the pin rows (1/72 inch each). Carriage return, ESC J n (n/216 inch),
+// line feed (1/6 inch) and characters (1/10 inch, drawn blank) move the head.
+RgbPicture PrintPreview(const std::vector<uint8_t>& stream);
+
+// Reads the stream from in_path and writes the page to out_path as a PNG.
+// Gives the exit code: 0, or 1 with one line on standard error.
+int RunPrintPreview(const std::string& in_path, const std::string& out_path);

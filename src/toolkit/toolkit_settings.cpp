@@ -1,0 +1,127 @@
+#include "toolkit/toolkit_settings.h"
+
+#include <cctype>
+#include <fstream>
+#include <iostream>
+
+#include "grid/grid_display.h"
+#include "platform/dos_files.h"
+#include "toolkit/clock.h"
+#include "toolkit/prompt_box.h"
+#include "toolkit/toolkit_state.h"
+
+ToolkitSettingsState Settings;
+
+namespace {
+
+constexpr const char* kNoFileProgram = "TUTORIUM";
+
+struct CategoryRow {
+  int row;
+  const char* subfolder;  // under the home folder; empty: the home folder itself
+  const char* extension;
+};
+
+constexpr CategoryRow kCategoryFolders[] = {
+    {1, "", ""},          {2, "image", ".IMG"},   {3, "alpha", ".V3S"},   {6, "pro", ".V3S"},
+    {7, "demo", ".V3S"},  {8, "help", ".V3S"},    {9, "number", ".V3S"},  {10, "animate", ".V3S"},
+    {11, "drawing", ".IMG"},
+};
+
+std::string ConfigFileName() {
+  std::string name = Settings.ProgramId + ".cfg";
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+std::string SwitchText(bool on) { return on ? "TRUE" : "FALSE"; }
+
+void InitToolkit(const std::string& program_id) {
+  Settings = ToolkitSettingsState{};
+  Settings.ProgramId = program_id;
+  Toolkit.QuitRequested = Toolkit.HelpRequested = Toolkit.SettingsChanged = false;
+  Toolkit.IdleSeconds = 0;
+  Toolkit.SpeechOn = Toolkit.SoundOn = true;
+  Display.MouseInUse = false;
+  Prompt.IdleHelpLimit = Prompt.IdleTimeoutLimit = 0;
+  FreeBoxArea();
+  Toolkit.ToolkitBackColour = 0;
+  Toolkit.ToolkitTextColour = 15;
+  for (int item = 1; item <= kItemSlots; ++item) Settings.Items[item] = ActivityItem{10, 0};
+  Settings.BitImageStart = {27, 75};
+  Settings.LineEnd = {27, 74, 24};
+}
+
+std::string ConfigFilePath() {
+  const std::string name = ConfigFileName();
+  const auto found = FindWithoutCase(Settings.HomeFolder, name);
+  return found ? found->string() : (std::filesystem::path(Settings.HomeFolder) / name).string();
+}
+
+bool ReadConfigLines(std::vector<std::string>& lines) {
+  std::ifstream in(ConfigFilePath(), std::ios::binary);
+  if (!in) return false;
+  lines.clear();
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return !in.bad();
+}
+
+void WriteConfigLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  const std::string path = ConfigFilePath();
+  std::string error;
+  if (!ReplaceFile(path, bytes, error))
+    std::cerr << "plinkart: the settings could not be saved in " << path << ": " << error << "\n";
+}
+
+void LoadToolkitSettings() {
+  Settings.HomeFolder = ".";
+  if (Settings.ProgramId == kNoFileProgram) return;
+  std::vector<std::string> lines;
+  if (!ReadConfigLines(lines)) {
+    SaveToolkitSettings();
+    return;
+  }
+  lines.resize(std::max<size_t>(lines.size(), 2));
+  Toolkit.SpeechOn = lines[0] != "FALSE";
+  Toolkit.SoundOn = lines[1] != "FALSE";
+}
+
+void SaveToolkitSettings() {
+  if (Settings.ProgramId == kNoFileProgram) return;
+  WriteConfigLines({SwitchText(Toolkit.SpeechOn), SwitchText(Toolkit.SoundOn)});
+}
+
+void FillCategoryTable() {
+  Settings.CategoryTable = {};
+  for (const CategoryRow& row : kCategoryFolders) {
+    std::string folder = Settings.HomeFolder;
+    if (*row.subfolder != '\0') folder += std::string("/") + row.subfolder;
+    Settings.CategoryTable[row.row] = Category{folder, row.extension};
+  }
+}
+
+int16_t NextItem(int16_t current) {
+  auto complete = [](int item) {
+    return item <= kItemSlots && Settings.Items[item].DoneCount >= Settings.Items[item].Target;
+  };
+  int seen = 0;
+  for (;;) {
+    if (++current > Settings.ItemCount) current = 1;
+    const bool stop = !complete(current);
+    if (!stop) ++seen;
+    if (seen == Settings.ItemCount) {
+      Toolkit.QuitRequested = true;
+      break;
+    }
+    if (stop) break;
+  }
+  StartClock();
+  return current;
+}
