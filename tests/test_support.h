@@ -73,7 +73,9 @@ struct HeadlessMachine {
 // A headless machine that records what the speaker plays into a WAV file.
 struct RecordingMachine {
   std::string path = ::testing::TempDir() + "recording-" + std::to_string(getpid()) + ".wav";
-  HeadlessMachine machine{"", Options()};
+  HeadlessMachine machine;
+
+  explicit RecordingMachine(const std::string& keys = "") : machine(keys, Options()) {}
 
   HeadlessOptions Options() const {
     HeadlessOptions options;

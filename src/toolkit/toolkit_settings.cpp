@@ -61,7 +61,10 @@ std::string ConfigFilePath() {
 }
 
 bool ReadConfigLines(std::vector<std::string>& lines) {
-  std::ifstream in(ConfigFilePath(), std::ios::binary);
+  const std::string path = ConfigFilePath();
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   lines.clear();
   for (std::string line; std::getline(in, line);) {
