@@ -23,10 +23,11 @@ constexpr int kOctaves = 5;
 constexpr int kPitchClasses = 12;
 constexpr size_t kSwitchLines = 2;
 
-// What the help viewer lists as the complete package.
+// What the help viewer lists as the complete package: the program, its help
+// text and title picture, and the parts of a copy of the project.
 const char* const kPackageFiles[] = {
-    "plinkart", "PLINKA.hlp", "plinka.cfg", "PLINKA.pic", "drawing", "README.md",
-    "LICENSE",  "NEWS",       "plinka.prn", "help",       "assets",
+    "plinkart", "README.md", "PLINKA.hlp", "PLINKA.pic", "assets/", "bench/",
+    "cmake/",   "scripts/",  "src/",       "tests/",     "tools/",
 };
 
 // The table entries in file order: five fill patterns, then twelve colours.

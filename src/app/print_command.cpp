@@ -5,6 +5,7 @@
 
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
+#include "platform/machine.h"
 #include "platform/printer_port.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_state.h"
@@ -19,7 +20,10 @@ void PrintDrawing(PrintMode mode) {
   Grid.OutlineColour = outline;
   RedrawGrid();
   if (printed) return;
-  const std::string name = std::filesystem::path(Printer().Path()).filename().string();
-  PromptText(1, 10, 10, "Cannot print to " + name + ": " + Printer().Error() + ". Press a key ");
+  auto message = [](const std::string& name) { return "Cannot print to " + name + ": " + Printer().Error() + ". Press a key "; };
+  std::string text = message(Printer().Path());
+  if (Gfx().TextWidth(text) > Display.BoxRight - Display.BoxLeft)
+    text = message(std::filesystem::path(Printer().Path()).filename().string());
+  PromptText(1, 10, 10, text);
   Toolkit.QuitRequested = false;  // Esc here only closes the message
 }

@@ -32,7 +32,24 @@ std::vector<std::string> ProgramRun::OutLines() const {
   return lines;
 }
 
-ProgramRun RunPlinkart(const std::vector<std::string>& args) {
+namespace {
+
+// Runs plinkart in run.folder and fills in what it gave.
+void RunIn(ProgramRun& run, const std::vector<std::string>& args) {
+  std::string command = "cd " + Quote(run.folder.string()) + " && " + Quote(PLINKART_BINARY);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " >stdout.txt 2>stderr.txt </dev/null";
+  const int status = std::system(command.c_str());
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(run.folder / "stdout.txt");
+  run.err = ReadFile(run.folder / "stderr.txt");
+}
+
+}  // namespace
+
+ProgramRun RunPlinkart(const std::vector<std::string>& args) { return RunPlinkart(args, {}); }
+
+ProgramRun RunPlinkart(const std::vector<std::string>& args, const std::map<std::string, std::string>& files) {
   static int counter = 0;
   ProgramRun run;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -45,15 +62,24 @@ ProgramRun RunPlinkart(const std::vector<std::string>& args) {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   });
-  std::string command = "cd " + Quote(run.folder.string()) + " && " + Quote(PLINKART_BINARY);
-  for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " >stdout.txt 2>stderr.txt </dev/null";
-  const int status = std::system(command.c_str());
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFile(run.folder / "stdout.txt");
-  run.err = ReadFile(run.folder / "stderr.txt");
+  for (const auto& [name, bytes] : files) {
+    const fs::path path = run.folder / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  RunIn(run, args);
   return run;
 }
+
+ProgramRun RunPlinkartAgain(const ProgramRun& earlier, const std::vector<std::string>& args) {
+  ProgramRun run;
+  run.folder = earlier.folder;
+  run.remove_folder = earlier.remove_folder;
+  RunIn(run, args);
+  return run;
+}
+
+std::string FileLeft(const ProgramRun& run, const std::string& name) { return ReadFile(run.folder / name); }
 
 ::testing::AssertionResult MatchesGolden(const RgbPicture& picture, const std::string& name) {
   const fs::path golden = fs::path(PLINKART_TEST_DATA) / "e2e" / "golden" / (name + ".png");

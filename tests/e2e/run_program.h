@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ struct ProgramRun {
 
 // Runs plinkart with the arguments (shell-quoted here) in a new empty folder.
 ProgramRun RunPlinkart(const std::vector<std::string>& args);
+// The same in a new folder that holds files (relative path, bytes) before the run.
+ProgramRun RunPlinkart(const std::vector<std::string>& args, const std::map<std::string, std::string>& files);
+// Runs plinkart again in the folder of an earlier run, with what that run left.
+ProgramRun RunPlinkartAgain(const ProgramRun& earlier, const std::vector<std::string>& args);
+// The bytes of a file the run left in its folder.
+std::string FileLeft(const ProgramRun& run, const std::string& name);
 
 // Compares a picture with the reference tests/e2e/golden/NAME.png. When the
 // reference is missing or differs, the test fails and the picture is left as
