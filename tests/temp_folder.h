@@ -14,7 +14,13 @@ struct TempFolder {
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::path path = std::filesystem::temp_directory_path() /
                                ("plinkart-test-" + std::to_string(getpid()) + "-" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                                std::to_string(Count()));
+
+  static int Count() {
+    static int count = 0;
+    return ++count;
+  }
 
   TempFolder() {
     std::filesystem::remove_all(path);

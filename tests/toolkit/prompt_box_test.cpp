@@ -66,13 +66,12 @@ TEST(EditLine, IdleUserHearsTheCueThenTimesOutWithZero) {
   Strip strip("wait:1500000 x");  // 25 minutes without a key
   cues.clear();
   SetHelpCue(RecordCue);
-  Prompt.HelpCueText = "cue";
   EXPECT_EQ(strip.Ask(8), "0");
   SetHelpCue(nullptr);
   // The cue sounds past 300, 375, 469, 586, 733, 916 and 1145 idle seconds,
   // each limit a quarter above the one before; the time-out came past 1200.
   EXPECT_EQ(cues.size(), 7u);
-  EXPECT_EQ(cues.front(), "cue/8");
+  EXPECT_EQ(cues.front(), "Question /8") << "the cue is handed the question asked";
   EXPECT_EQ(Prompt.IdleHelpLimit, 1431);
   EXPECT_EQ(Prompt.IdleTimeoutLimit, 1500);
 }
