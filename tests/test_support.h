@@ -52,6 +52,25 @@ struct ScratchFolder {
   }
 };
 
+inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Lines ended CR LF, as the program writes its text files.
+inline std::string DosLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 // A fresh program on a headless machine fed with a key script.
 struct HeadlessMachine {
   explicit HeadlessMachine(const std::string& keys = "", HeadlessOptions options = {})

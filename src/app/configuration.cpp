@@ -23,11 +23,11 @@ constexpr int kOctaves = 5;
 constexpr int kPitchClasses = 12;
 constexpr size_t kSwitchLines = 2;
 
-// What the help viewer lists as the complete package: the program, its help
-// text and title picture, and the parts of a copy of the project.
+// What the help viewer lists as the complete package: the files that come with
+// the program, its help text and its drawings.
 const char* const kPackageFiles[] = {
-    "plinkart", "README.md", "PLINKA.hlp", "PLINKA.pic", "assets/", "bench/",
-    "cmake/",   "scripts/",  "src/",       "tests/",     "tools/",
+    "PLINKA.hlp", "PLINKA.pic", "CHORDS.pic", "GARDEN.pic", "RIVER.pic", "SCALES.pic",
+    "SPIRAL.pic", "WAVES.pic",  "HEART.tem",  "SMILE.tem",  "STAR.tem",
 };
 
 // The table entries in file order: five fill patterns, then twelve colours.

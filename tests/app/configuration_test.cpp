@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "grid/song_grid.h"
-#include "temp_folder.h"
 #include "test_support.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/prompt_box.h"
@@ -16,7 +15,7 @@ const std::string kDefaultFile = DosLines(
     {"TRUE", "TRUE", "0", "2", "1", "4", "5", "1", "2", "3", "4", "5", "6", "9", "10", "11", "12", "13", "14"});
 
 struct ConfigurationTest : ::testing::Test {
-  TempFolder folder;
+  ScratchFolder folder;
   HeadlessMachine machine;
   void SetUp() override { InitToolkit("PLINKA"); }
 
@@ -35,9 +34,23 @@ TEST_F(ConfigurationTest, StartValuesWithoutAFile) {
   EXPECT_EQ(Grid.CurrentOctave, 2);
   EXPECT_EQ(Grid.OctaveFillTable, GridState::kDefaultOctaveFills);
   EXPECT_EQ(Grid.NoteColourTable, GridState::DefaultNoteColours());
-  EXPECT_EQ(Help.PackageFileList.size(), 11u);
-  for (const std::string& name : Help.PackageFileList) EXPECT_LE(name.size(), 12u) << name;
   EXPECT_FALSE(std::filesystem::exists("plinka.cfg")) << "the toolkit, not this, makes the first file";
+}
+
+// The package list names exactly the files that ship with the program.
+TEST_F(ConfigurationTest, PackageListNamesTheShippedFiles) {
+  LoadConfiguration();
+  std::vector<std::string> shipped;
+  for (const char* folder : {"help", "drawing"})
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PLINKART_TEST_DATA) / ".." /
+                                                                 "assets" / folder))
+      shipped.push_back(entry.path().filename().string());
+  std::vector<std::string> listed = Help.PackageFileList;
+  std::sort(shipped.begin(), shipped.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, shipped);
+  EXPECT_EQ(listed.size(), 11u);
+  for (const std::string& name : listed) EXPECT_LE(name.size(), 12u) << name;
 }
 
 TEST_F(ConfigurationTest, TwoLineFileIsCompletedKeepingItsSwitches) {

@@ -13,7 +13,6 @@
 #include "music/flash_path.h"
 #include "music/players.h"
 #include "music/speaker_chord.h"
-#include "temp_folder.h"
 #include "test_support.h"
 #include "toolkit/toolkit_state.h"
 
@@ -34,7 +33,7 @@ class ChordCountingMachine : public HeadlessPlatform {
 
 // Runs in a folder of its own, where the program makes its drawing folder.
 struct EditorRun {
-  TempFolder folder;  // the program keeps its settings file in the current folder
+  ScratchFolder folder;  // the program keeps its settings file in the current folder
   explicit EditorRun(const std::string& keys, HeadlessOptions options = {}) {
     options.script = ParseKeyScript(keys);
     options.console = &console;

@@ -5,7 +5,6 @@
 #include "app/configuration.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
-#include "temp_folder.h"
 #include "test_support.h"
 #include "toolkit/toolkit_settings.h"
 #include "toolkit/toolkit_state.h"
@@ -17,7 +16,7 @@ constexpr int kMenuRow = 23;  // the bottom row at the menu's dot size of 8 on a
 // The program as it stands in the editor, with a configuration file, and keys
 // for the menu.
 struct Menu {
-  TempFolder folder;
+  ScratchFolder folder;
   HeadlessMachine machine;
   explicit Menu(const std::string& keys, const std::string& config = "") : machine(keys) {
     if (!config.empty()) WriteFile("plinka.cfg", config);

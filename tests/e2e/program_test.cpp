@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "e2e/run_program.h"
-#include "temp_folder.h"
+#include "test_support.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(Program, EscEndsWithTheClosingPage) {
 }
 
 TEST(Program, ClosingPageThatCannotBeWrittenIsNoNormalEnd) {
-  TempFolder folder;  // where the program leaves its settings file
+  ScratchFolder folder;  // where the program leaves its settings file
   const std::string command = std::string(PLINKART_BINARY) + " --headless --keys Esc >/dev/full 2>/dev/null";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

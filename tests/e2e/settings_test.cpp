@@ -6,15 +6,10 @@
 #include <fstream>
 
 #include "e2e/run_program.h"
+#include "test_support.h"
 #include "platform/raster/raster.h"
 
 namespace {
-
-std::string DosLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 const std::vector<std::string> kDefaultTables = {"0", "2", "1", "4", "5", "1", "2", "3", "4",
                                                  "5", "6", "9", "10", "11", "12", "13", "14"};

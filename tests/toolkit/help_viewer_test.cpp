@@ -4,7 +4,6 @@
 
 #include "grid/grid_display.h"
 #include "platform/machine.h"
-#include "temp_folder.h"
 #include "test_support.h"
 #include "toolkit/toolkit_settings.h"
 #include "toolkit/toolkit_state.h"
@@ -22,7 +21,7 @@ std::string NumberedLines(int count) {
 // The viewer in a folder of its own, with the program's eleven package names
 // and no installed help text to fall back on.
 struct Viewer {
-  TempFolder folder;
+  ScratchFolder folder;
   HeadlessMachine machine;
   explicit Viewer(const std::string& keys, const std::string* help_text = nullptr) : machine(keys) {
     InitToolkit("PLINKA");
@@ -50,7 +49,7 @@ void ExpectReturnedState() {
 }
 
 TEST(HelpFilePath, HelpFolderThenCurrentFolderThenData) {
-  TempFolder folder;
+  ScratchFolder folder;
   HeadlessMachine machine;
   Help.DataFolders = {(folder.path / "data").string()};
   EXPECT_EQ(HelpFilePath("PLINKA"), "");
@@ -64,7 +63,7 @@ TEST(HelpFilePath, HelpFolderThenCurrentFolderThenData) {
 
 TEST(HelpFilePath, TheProgramFindsItsOwnText) {
   HeadlessMachine machine;
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string path = HelpFilePath("PLINKA");
   ASSERT_NE(path, "");
   EXPECT_NE(ReadFile(path).find("OPTIONS MENU"), std::string::npos);

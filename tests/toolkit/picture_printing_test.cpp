@@ -5,7 +5,6 @@
 #include "grid/grid_display.h"
 #include "platform/machine.h"
 #include "platform/printer_port.h"
-#include "temp_folder.h"
 #include "test_support.h"
 #include "toolkit/random.h"
 #include "toolkit/toolkit_settings.h"
@@ -46,7 +45,7 @@ std::vector<PrintedLine> Lines(const std::vector<uint8_t>& bytes) {
 }
 
 struct Printing : ::testing::Test {
-  TempFolder folder;
+  ScratchFolder folder;
   HeadlessMachine machine;
   void SetUp() override {
     InitToolkit("PLINKA");

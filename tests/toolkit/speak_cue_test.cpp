@@ -4,7 +4,6 @@
 
 #include "grid/grid_display.h"
 #include "platform/machine.h"
-#include "temp_folder.h"
 #include "test_support.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_settings.h"
@@ -36,7 +35,7 @@ TEST(SpokenHelpPath, BaseNames) {
 
 // A machine that records the speaker, in a folder with or without the help recording.
 struct Cue {
-  TempFolder folder;
+  ScratchFolder folder;
   RecordingMachine recording;
   // A key still to come keeps the machine running through the cue's flush.
   explicit Cue(bool recording_exists, const std::string& keys = "wait:1000 x") : recording(keys) {

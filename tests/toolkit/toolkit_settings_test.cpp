@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
 #include "test_support.h"
 #include "toolkit/colour_names.h"
 #include "toolkit/prompt_box.h"
@@ -13,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SettingsTest : ::testing::Test {
-  TempFolder folder;
+  ScratchFolder folder;
   HeadlessMachine machine;
   void SetUp() override { InitToolkit("PLINKA"); }
 };
