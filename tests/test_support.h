@@ -26,6 +26,7 @@ inline std::string ReadFileText(const std::filesystem::path& path) {
 }
 
 inline void WriteFileText(const std::filesystem::path& path, const std::string& text) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -51,18 +52,6 @@ struct ScratchFolder {
     std::filesystem::remove_all(path, ignored);
   }
 };
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Lines ended CR LF, as the program writes its text files.
 inline std::string DosLines(const std::vector<std::string>& lines) {

@@ -13,7 +13,8 @@
 namespace {
 
 constexpr int kColourItems = 12;  // items 1..12: pitch classes; 13..17: octaves 0..4
-constexpr int kItems = 17;
+constexpr int kOctaves = 5;
+constexpr int kItems = kColourItems + kOctaves;
 constexpr int kOctaveFillColour = 14;
 constexpr int kPointerColour = 15;
 constexpr int kHighestColour = 15;
@@ -64,7 +65,7 @@ void ChangeItem(int item) {
   if (item <= kColourItems) {
     const uint8_t colour = Grid.NoteColourTable[item];
     const uint8_t next = colour >= kHighestColour ? 1 : colour + 1;
-    for (int octave = 0; octave < 5; ++octave) Grid.NoteColourTable[item + 12 * octave] = next;
+    for (int octave = 0; octave < kOctaves; ++octave) Grid.NoteColourTable[item + 12 * octave] = next;
     DrawColourItem(item);
   } else {
     uint8_t& pattern = Grid.OctaveFillTable[item - kColourItems - 1];
@@ -95,7 +96,7 @@ void OptionsMenu() {
   }
   RedrawGrid();
   for (int pitch_class = 1; pitch_class <= kColourItems; ++pitch_class) DrawColourItem(pitch_class);
-  for (int octave = 0; octave < 5; ++octave) DrawOctaveItem(octave);
+  for (int octave = 0; octave < kOctaves; ++octave) DrawOctaveItem(octave);
   gfx.OutTextXY(10, CellCentreY(MenuRow() + 2) + Display.TextCellHeight,
                 "Use arrow keys to move around, <enter> to change option and <esc> to exit");
 
@@ -118,7 +119,7 @@ void OptionsMenu() {
     SaveConfiguration();
     Toolkit.SettingsChanged = false;
   }
-  for (int item_column = 1; item_column <= kItems; ++item_column) Cell(item_column, MenuRow()).note = kept_notes[item_column];
+  for (int column = 1; column <= kItems; ++column) Cell(column, MenuRow()).note = kept_notes[column];
   Grid.DotSize = dot_size;
   FitGridToDotSize();
   gfx.ClearDevice();

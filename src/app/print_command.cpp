@@ -20,7 +20,9 @@ void PrintDrawing(PrintMode mode) {
   Grid.OutlineColour = outline;
   RedrawGrid();
   if (printed) return;
-  auto message = [](const std::string& name) { return "Cannot print to " + name + ": " + Printer().Error() + ". Press a key "; };
+  auto message = [](const std::string& name) {
+    return "Cannot print to " + name + ": " + Printer().Error() + ". Press a key ";
+  };
   std::string text = message(Printer().Path());
   if (Gfx().TextWidth(text) > Display.BoxRight - Display.BoxLeft)
     text = message(std::filesystem::path(Printer().Path()).filename().string());

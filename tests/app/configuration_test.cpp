@@ -54,18 +54,18 @@ TEST_F(ConfigurationTest, PackageListNamesTheShippedFiles) {
 }
 
 TEST_F(ConfigurationTest, TwoLineFileIsCompletedKeepingItsSwitches) {
-  WriteFile("plinka.cfg", DosLines({"TRUE", "TRUE"}));
+  WriteFileText("plinka.cfg", DosLines({"TRUE", "TRUE"}));
   LoadConfiguration();
-  EXPECT_EQ(ReadFile("plinka.cfg"), kDefaultFile);
+  EXPECT_EQ(ReadFileText("plinka.cfg"), kDefaultFile);
 
-  WriteFile("plinka.cfg", "FALSE\nTRUE\n");
+  WriteFileText("plinka.cfg", "FALSE\nTRUE\n");
   LoadConfiguration();
-  EXPECT_EQ(ReadFile("plinka.cfg").substr(0, 13), "FALSE\r\nTRUE\r\n");
-  EXPECT_EQ(ReadFile("plinka.cfg").size(), kDefaultFile.size() + 1);
+  EXPECT_EQ(ReadFileText("plinka.cfg").substr(0, 13), "FALSE\r\nTRUE\r\n");
+  EXPECT_EQ(ReadFileText("plinka.cfg").size(), kDefaultFile.size() + 1);
 }
 
 TEST_F(ConfigurationTest, NineteenLinesAreRead) {
-  WriteFile("plinka.cfg",
+  WriteFileText("plinka.cfg",
             DosLines({"TRUE", "TRUE", "11", "10", "9", "8", "7", "15", "14", "13", "12", "0", "1", "2", "3", "4", "5",
                       "6", "7"}));
   LoadConfiguration();
@@ -75,16 +75,16 @@ TEST_F(ConfigurationTest, NineteenLinesAreRead) {
 }
 
 TEST_F(ConfigurationTest, ShortFileSetsWhatItHolds) {
-  WriteFile("plinka.cfg", "TRUE\nTRUE\n3\n6\n7\n");
+  WriteFileText("plinka.cfg", "TRUE\nTRUE\n3\n6\n7\n");
   LoadConfiguration();
   EXPECT_EQ(Fills(), (std::vector<int>{3, 6, 7, 4, 5}));
   EXPECT_EQ(Colours(), (std::vector<int>{1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14}));
-  EXPECT_EQ(ReadFile("plinka.cfg"), "TRUE\nTRUE\n3\n6\n7\n") << "a file of more than two lines is not rewritten";
+  EXPECT_EQ(ReadFileText("plinka.cfg"), "TRUE\nTRUE\n3\n6\n7\n") << "a file of more than two lines is not rewritten";
 }
 
 // Every bad line keeps its entry's default and is named in one warning; the good lines count.
 TEST_F(ConfigurationTest, BadValuesKeepTheirDefaults) {
-  WriteFile("plinka.cfg", DosLines({"TRUE", "TRUE", "x", "12", "-1", " 6 octave 3", "3.5", "16", "", "7x", "+8",
+  WriteFileText("plinka.cfg", DosLines({"TRUE", "TRUE", "x", "12", "-1", " 6 octave 3", "3.5", "16", "", "7x", "+8",
                                     "255", "0", "15"}));
   testing::internal::CaptureStderr();
   LoadConfiguration();
@@ -100,7 +100,7 @@ TEST_F(ConfigurationTest, SaveWritesTheSwitchesAsTheyStand) {
   Toolkit.SpeechOn = false;
   Grid.OctaveFillTable[4] = 11;
   SaveConfiguration();
-  EXPECT_EQ(ReadFile("plinka.cfg"), DosLines({"FALSE", "TRUE", "0", "2", "1", "4", "11", "1", "2", "3", "4", "5", "6",
+  EXPECT_EQ(ReadFileText("plinka.cfg"), DosLines({"FALSE", "TRUE", "0", "2", "1", "4", "11", "1", "2", "3", "4", "5", "6",
                                               "9", "10", "11", "12", "13", "14"}));
 }
 

@@ -33,7 +33,6 @@ class ChordCountingMachine : public HeadlessPlatform {
 
 // Runs in a folder of its own, where the program makes its drawing folder.
 struct EditorRun {
-  ScratchFolder folder;  // the program keeps its settings file in the current folder
   explicit EditorRun(const std::string& keys, HeadlessOptions options = {}) {
     options.script = ParseKeyScript(keys);
     options.console = &console;

@@ -19,7 +19,7 @@ struct Menu {
   ScratchFolder folder;
   HeadlessMachine machine;
   explicit Menu(const std::string& keys, const std::string& config = "") : machine(keys) {
-    if (!config.empty()) WriteFile("plinka.cfg", config);
+    if (!config.empty()) WriteFileText("plinka.cfg", config);
     InitToolkit("PLINKA");
     LoadConfiguration();
     LoadToolkitSettings();
@@ -28,7 +28,7 @@ struct Menu {
   }
   std::vector<std::string> FileLines() const {
     std::vector<std::string> lines;
-    std::istringstream in(ReadFile("plinka.cfg"));
+    std::istringstream in(ReadFileText("plinka.cfg"));
     for (std::string line; std::getline(in, line, '\n');) lines.push_back(line.substr(0, line.size() - 1));
     return lines;
   }
@@ -83,7 +83,7 @@ TEST(OptionsMenu, LeftOnTheFirstItemStaysThere) {
 TEST(OptionsMenu, LeavingWritesTheFileEvenWithoutAChange) {
   Menu menu("Esc", "FALSE\r\nTRUE\r\n3\r\n");
   OptionsMenu();
-  EXPECT_EQ(ReadFile("plinka.cfg"), DosLines({"FALSE", "TRUE", "3", "2", "1", "4", "5", "1", "2", "3", "4", "5", "6",
+  EXPECT_EQ(ReadFileText("plinka.cfg"), DosLines({"FALSE", "TRUE", "3", "2", "1", "4", "5", "1", "2", "3", "4", "5", "6",
                                               "9", "10", "11", "12", "13", "14"}));
   EXPECT_FALSE(Toolkit.SettingsChanged);
   EXPECT_FALSE(Toolkit.QuitRequested);

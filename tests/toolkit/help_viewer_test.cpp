@@ -28,7 +28,7 @@ struct Viewer {
     StartGraphics();
     Help.DataFolders.clear();
     Help.PackageFileList.assign(11, "PLINKA.PIC");
-    if (help_text) WriteFile("help/PLINKA.hlp", *help_text);
+    if (help_text) WriteFileText("help/PLINKA.hlp", *help_text);
   }
   // ShowHelp, telling whether it ran out of keys (waited for one more than given).
   bool ShowHelpRunsOut() {
@@ -53,12 +53,12 @@ TEST(HelpFilePath, HelpFolderThenCurrentFolderThenData) {
   HeadlessMachine machine;
   Help.DataFolders = {(folder.path / "data").string()};
   EXPECT_EQ(HelpFilePath("PLINKA"), "");
-  WriteFile("data/help/PLINKA.hlp", "installed");
-  EXPECT_EQ(ReadFile(HelpFilePath("PLINKA")), "installed");
-  WriteFile("plinka.HLP", "current");
-  EXPECT_EQ(ReadFile(HelpFilePath("PLINKA")), "current");
-  WriteFile("Help/Plinka.hlp", "help folder");
-  EXPECT_EQ(ReadFile(HelpFilePath("PLINKA")), "help folder");
+  WriteFileText("data/help/PLINKA.hlp", "installed");
+  EXPECT_EQ(ReadFileText(HelpFilePath("PLINKA")), "installed");
+  WriteFileText("plinka.HLP", "current");
+  EXPECT_EQ(ReadFileText(HelpFilePath("PLINKA")), "current");
+  WriteFileText("Help/Plinka.hlp", "help folder");
+  EXPECT_EQ(ReadFileText(HelpFilePath("PLINKA")), "help folder");
 }
 
 TEST(HelpFilePath, TheProgramFindsItsOwnText) {
@@ -66,7 +66,7 @@ TEST(HelpFilePath, TheProgramFindsItsOwnText) {
   ScratchFolder folder;
   const std::string path = HelpFilePath("PLINKA");
   ASSERT_NE(path, "");
-  EXPECT_NE(ReadFile(path).find("OPTIONS MENU"), std::string::npos);
+  EXPECT_NE(ReadFileText(path).find("OPTIONS MENU"), std::string::npos);
 }
 
 // Twenty lines fill one page: one page prompt, then the package list and its

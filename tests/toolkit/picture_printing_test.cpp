@@ -136,7 +136,7 @@ TEST_F(Printing, PagesAreAppendedAndAFailedPrinterIsReported) {
   ASSERT_TRUE(PrintPicture(kPlainPrint, 0, 0, 15, 9));
   std::string twice(page.begin(), page.end());
   twice += twice;
-  EXPECT_EQ(ReadFile("printout.prn"), twice);
+  EXPECT_EQ(ReadFileText("printout.prn"), twice);
 
   Printer().Use("no/such/folder/printout.prn");
   EXPECT_FALSE(PrintPicture(kPlainPrint, 0, 0, 15, 9));

@@ -41,7 +41,7 @@ struct Cue {
   explicit Cue(bool recording_exists, const std::string& keys = "wait:1000 x") : recording(keys) {
     InitToolkit("PLINKA");
     FillCategoryTable();
-    if (recording_exists) WriteFile("help/Hellowor.V3S", "any content");
+    if (recording_exists) WriteFileText("help/Hellowor.V3S", "any content");
   }
   // Rises from well below to well above zero: the near-silence around a sound does not count.
   int ToneCycles() {
@@ -67,7 +67,7 @@ TEST(SpeakCue, BeepsLowWhenTheRecordingExists) {
 
 TEST(SpeakCue, FoundWithoutRegardToCase) {
   Cue cue(false);
-  WriteFile("HELP/HELLOWOR.v3s", "");
+  WriteFileText("HELP/HELLOWOR.v3s", "");
   SpeakCue("Hello world", kSpokenHelpCategory);
   EXPECT_TRUE(cue.Beeped());
 }

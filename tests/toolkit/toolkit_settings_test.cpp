@@ -37,7 +37,7 @@ TEST_F(SettingsTest, InitToolkitGivesTheStartValues) {
 TEST_F(SettingsTest, NoFileLeavesTheTwoStartLines) {
   LoadToolkitSettings();
   EXPECT_TRUE(Toolkit.SpeechOn && Toolkit.SoundOn);
-  EXPECT_EQ(ReadFile("plinka.cfg"), DosLines({"TRUE", "TRUE"}));
+  EXPECT_EQ(ReadFileText("plinka.cfg"), DosLines({"TRUE", "TRUE"}));
 }
 
 // Only "FALSE" in capitals switches off; a missing or empty line means on.
@@ -51,28 +51,28 @@ TEST_F(SettingsTest, SwitchLinesAsRead) {
       {"FALSE \r\n\r\n", true, true},       {"FALSE", false, true},
   };
   for (const auto& c : cases) {
-    WriteFile("plinka.cfg", c.file);
+    WriteFileText("plinka.cfg", c.file);
     InitToolkit("PLINKA");
     LoadToolkitSettings();
     EXPECT_EQ(Toolkit.SpeechOn, c.speech) << testing::PrintToString(c.file);
     EXPECT_EQ(Toolkit.SoundOn, c.sound) << testing::PrintToString(c.file);
-    EXPECT_EQ(ReadFile("plinka.cfg"), c.file) << "a file that was read stays as it was";
+    EXPECT_EQ(ReadFileText("plinka.cfg"), c.file) << "a file that was read stays as it was";
   }
 }
 
 // The toolkit's PLINKA.cfg and the program's plinka.cfg are one file.
 TEST_F(SettingsTest, FileIsFoundWithoutRegardToCaseAndReplacedInPlace) {
-  WriteFile("PLINKA.CFG", "FALSE\r\nFALSE\r\n");
+  WriteFileText("PLINKA.CFG", "FALSE\r\nFALSE\r\n");
   LoadToolkitSettings();
   EXPECT_FALSE(Toolkit.SpeechOn);
   Toolkit.SpeechOn = true;
   SaveToolkitSettings();
-  EXPECT_EQ(ReadFile("PLINKA.CFG"), DosLines({"TRUE", "FALSE"}));
+  EXPECT_EQ(ReadFileText("PLINKA.CFG"), DosLines({"TRUE", "FALSE"}));
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "no temporary file is left";
 }
 
 TEST_F(SettingsTest, TutoriumKeepsNoFile) {
-  WriteFile("tutorium.cfg", "FALSE\r\nFALSE\r\n");
+  WriteFileText("tutorium.cfg", "FALSE\r\nFALSE\r\n");
   InitToolkit("TUTORIUM");
   Settings.HomeFolder = "elsewhere";
   LoadToolkitSettings();
