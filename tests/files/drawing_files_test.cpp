@@ -330,3 +330,15 @@ TEST(FileChooser, ListsStoredDrawingsOfTheKindSortedAndLoadsTheReply) {
   EXPECT_EQ(DrawingFiles.CurrentFileName, "Echo.pic");
   EXPECT_FALSE(Toolkit.QuitRequested);
 }
+
+TEST(DrawingFiles, AHundredThousandCellPathSavesAndLoads) {
+  FilesMachine files;
+  SetPath(100000);
+  const FlashNodes path = Flash.FlashPath;
+  SaveDrawing(Picture, "long");
+  ClearFlashPath();
+  LoadDrawing(Picture, "long");
+  ASSERT_EQ(Flash.FlashPath.size(), 100000u);
+  EXPECT_TRUE(std::equal(path.begin(), path.end(), Flash.FlashPath.begin(),
+                         [](const FlashNode& a, const FlashNode& b) { return a.Column == b.Column && a.Row == b.Row; }));
+}
