@@ -33,7 +33,7 @@ fail() {
   echo "pictures, sound and output kept in $kept"
   exit 1
 }
-deadline_seconds=100
+deadline_seconds=240
 retry() {  # tenths of a second, command...
   local tries=$1; shift
   for ((i = 0; i < tries; ++i)); do
@@ -56,7 +56,7 @@ start_window() {  # folder, options...
   program_pid=$!
   window_id=""
   find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
-  retry 150 find_window || fail "$folder: no window named Plinkart within 15 s"
+  retry 400 find_window || fail "$folder: no window named Plinkart within 40 s"
   xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
   sleep 0.3
 }

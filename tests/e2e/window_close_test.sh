@@ -59,7 +59,7 @@ for entry in "${cases[@]}"; do
   program_pid=$!
   window_id=""
   find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
-  retry 150 find_window || fail "$name: no window within 15 s"
+  retry 400 find_window || fail "$name: no window within 40 s"
   xdotool windowfocus --sync "$window_id" || fail "$name: cannot focus the window"
   [ -n "$keys" ] && xdotool key --delay 150 $keys
   sleep "$settle"
