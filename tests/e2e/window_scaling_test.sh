@@ -88,6 +88,9 @@ start_window() {
   done
   retry 50 xdotool windowfocus --sync "$window_id" >/dev/null 2>&1 || fail "$run: cannot focus the window"
   shots=0
+  # A key ends the demonstration the program starts with; the editor's screen then stands still.
+  press Right
+  sleep 1
 }
 
 # Types keys into the window, as a person would, after giving it the focus.
@@ -112,19 +115,17 @@ geometry() {
 }
 
 # Checks that the screen shows, in the window's place, the program's own
-# screenshot with each pixel repeated $1 x $2 times (by default the largest
-# whole multiple of 640 x 480 that fits), centred on black. $3 names the check.
-# The window's place may take a moment to settle after a change, so this retries.
+# screenshot with each pixel repeated $1 x $2 times ("fit": the largest whole
+# multiple of 640 x 480 that fits), centred on black. $3 names the check.
 expect_shown() {
-  local name=$3
-  press ctrl+F5
-  shots=$((shots + 1))
-  local shot
-  shot=$(printf "%s/%s/plinkart-%03d.png" "$work" "$run" "$shots")
-  retry 50 test -s "$shot" || fail "$run/$name: Ctrl-F5 wrote no $(basename "$shot")"
-  sleep 0.2
-  local tries=0
+  local name=$3 tries=0
   while :; do
+    press ctrl+F5
+    shots=$((shots + 1))
+    local shot
+    shot=$(printf "%s/%s/plinkart-%03d.png" "$work" "$run" "$shots")
+    retry 50 test -s "$shot" || fail "$run/$name: Ctrl-F5 wrote no $(basename "$shot")"
+    sleep 0.2  # written whole, and shown
     read -r x y w h < <(geometry)
     local across=$1 down=$2
     if [ "$across" = fit ]; then
@@ -140,10 +141,11 @@ expect_shown() {
     local differing
     differing=$(compare -metric AE "$work/$run/$name-expected.png" "$work/$run/$name-screen.png" null: 2>&1)
     [ "$differing" = 0 ] && break
+    # The window may still be settling into its new size.
     tries=$((tries + 1))
-    ((tries < 20)) || fail "$run/$name: the ${w}x${h} window at $x,$y shows $differing pixels other than" \
+    ((tries < 10)) || fail "$run/$name: the ${w}x${h} window at $x,$y shows $differing pixels other than" \
       "the screenshot at ${across}x${down} centred ($name-screen.png, $name-expected.png)"
-    sleep 0.25
+    sleep 0.3
   done
   echo "ok: $run/$name: ${w}x${h} at $x,$y, pixels ${across}x${down} at $left,$top"
 }

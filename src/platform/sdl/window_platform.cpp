@@ -121,7 +121,6 @@ class WindowPlatform final : public Platform {
   void LeavingGraphics() override { window_.reset(); }
 
   bool KeyWaiting() override {
-    mouse_polls_in_row_ = 0;
     Pump();
     ThrowIfClosed();
     if (keyboard_.KeyWaiting()) return true;
@@ -137,7 +136,6 @@ class WindowPlatform final : public Platform {
   }
 
   uint8_t ReadKeyByte() override {
-    mouse_polls_in_row_ = 0;
     for (;;) {
       Pump();
       ThrowIfClosed();
@@ -192,16 +190,15 @@ class WindowPlatform final : public Platform {
 
   bool MousePresent() override { return options_.mouse; }
 
-  // Cheap enough for every pass of the editor: the events are pumped and the
-  // pointer read, nothing waits. A program that polls only the mouse, back to
-  // back (waiting for a button to go up), is idle like one that polls keys.
+  // Cheap: the program reads the mouse on every pass and around every cell it
+  // draws. Events are pumped at most once a millisecond here, and nothing waits.
   MouseState Mouse() override {
-    if (++mouse_polls_in_row_ > 1) {
-      Present();
-      IdleWait();
+    const Clock::time_point now = Clock::now();
+    if (now - last_mouse_pump_ >= std::chrono::milliseconds(1)) {
+      last_mouse_pump_ = now;
+      Pump();
+      ThrowIfClosed();
     }
-    Pump();
-    ThrowIfClosed();
     ReadPointer();
     return mouse_.Status();
   }
@@ -248,7 +245,6 @@ class WindowPlatform final : public Platform {
   template <typename SecondsLeft>
   void WaitUntil(SecondsLeft seconds_left) {
     waited_since_poll_ = true;
-    mouse_polls_in_row_ = 0;
     for (;;) {
       Pump();
       ThrowIfClosed();
@@ -422,7 +418,7 @@ class WindowPlatform final : public Platform {
   std::array<std::optional<Clock::time_point>, 3> first_seen_;
   bool close_requested_ = false;
   bool waited_since_poll_ = true;
-  int mouse_polls_in_row_ = 0;  // Mouse() calls with no key poll or wait between them
+  Clock::time_point last_mouse_pump_;
   int tone_hz_ = 0;
 };
 
