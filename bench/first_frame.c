@@ -6,8 +6,9 @@
 // memory (one look a millisecond or so), and prints one line when any pixel is
 // not black:
 //
-//   first_frame_ms=123.4 windows_created=1 windows_destroyed=0
+//   first_frame_ms=123.4 cpu_ms=56.7 windows_created=1 windows_destroyed=0
 //
+// cpu_ms is the processor time the command had used by then.
 // windows_* count the top-level windows made and destroyed before that frame
 // (a window made twice shows up here). COMMAND then gets SIGTERM. Exit code 1
 // when no frame came within SECONDS (default 10) or the command ended first.
@@ -17,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <dirent.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -31,6 +33,28 @@ static double NowMs(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// CPU time the process has used, in milliseconds (all its threads): a figure
+// that, unlike the wall time, hardly depends on what else the machine runs.
+static double CpuMs(pid_t pid) {
+  char path[64];
+  double total = 0;
+  snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+  DIR* tasks = opendir(path);
+  if (tasks == NULL) return -1;
+  struct dirent* task;
+  while ((task = readdir(tasks)) != NULL) {
+    if (task->d_name[0] == '.') continue;
+    char stat_path[320];
+    snprintf(stat_path, sizeof stat_path, "%s/%s/schedstat", path, task->d_name);
+    FILE* file = fopen(stat_path, "r");
+    unsigned long long run_ns = 0;
+    if (file != NULL && fscanf(file, "%llu", &run_ns) == 1) total += run_ns / 1e6;
+    if (file != NULL) fclose(file);
+  }
+  closedir(tasks);
+  return total;
 }
 
 static int AnyNonBlack(const XImage* image) {
@@ -97,7 +121,7 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   int created = 0, destroyed = 0, found = 0, status = 0, ended = 0;
-  double found_ms = 0;
+  double found_ms = 0, cpu_ms = 0;
   while (NowMs() - start < timeout_s * 1000) {
     while (XPending(display)) {
       XEvent event;
@@ -108,6 +132,7 @@ int main(int argc, char** argv) {
     XShmGetImage(display, root, image, 0, 0, AllPlanes);
     if (AnyNonBlack(image)) {
       found_ms = NowMs() - start;
+      cpu_ms = CpuMs(child);
       found = 1;
       break;
     }
@@ -125,6 +150,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "first_frame: %s\n", ended ? "the command ended before any frame" : "no frame before the time-out");
     return 1;
   }
-  printf("first_frame_ms=%.1f windows_created=%d windows_destroyed=%d\n", found_ms, created, destroyed);
+  printf("first_frame_ms=%.1f cpu_ms=%.1f windows_created=%d windows_destroyed=%d\n", found_ms, cpu_ms, created,
+         destroyed);
   return 0;
 }

@@ -19,5 +19,7 @@ for ((i = 0; i < runs; ++i)); do
   "$bench_work/first_frame" "$binary" ${PLINKART_ARGS:---seed 7} 2>/dev/null | tee -a "$bench_work/times"
   sleep 0.2  # the last window is gone and the screen black again
 done
-sed -n 's/first_frame_ms=\([0-9.]*\).*/\1/p' "$bench_work/times" | sort -n |
-  awk '{ t[NR] = $1 } END { printf "first frame: median %.1f ms, min %.1f, max %.1f over %d runs\n", t[int((NR + 1) / 2)], t[1], t[NR], NR }'
+median() { sort -n | awk '{ t[NR] = $1 } END { printf "median %.1f ms, min %.1f, max %.1f", t[int((NR + 1) / 2)], t[1], t[NR] }'; }
+echo "first frame: $(sed -n 's/.*first_frame_ms=\([0-9.]*\).*/\1/p' "$bench_work/times" | median)" \
+  "over $(wc -l <"$bench_work/times") runs;" \
+  "processor time until then: $(sed -n 's/.*cpu_ms=\([0-9.]*\).*/\1/p' "$bench_work/times" | median)"

@@ -18,17 +18,22 @@ cd "$bench_work/run"
 "$binary" ${PLINKART_ARGS:---seed 7} >/dev/null 2>&1 &
 pid=$!
 bench_pids+=("$pid")
-for _ in $(seq 100); do xdotool search --name '^Plinkart$' >/dev/null 2>&1 && break; sleep 0.1; done
-sleep 2  # start-up is over
+window=""
+for _ in $(seq 100); do window=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1 || true); [ -n "$window" ] && break; sleep 0.1; done
+[ -n "$window" ] || { echo "no window" >&2; exit 1; }
+# A key ends the demonstration the program starts with (Right: the cursor moves one cell).
+xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key Right
+sleep 3  # start-up is over, the last note has faded
 
-ticks_per_second=$(getconf CLK_TCK)
-# CPU ticks (user + system) of the process, and context switches of all its threads.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+# Processor time of all the process's threads in nanoseconds (schedstat, exact
+# where the tick counts of /proc/PID/stat are 10 ms coarse), and how often they
+# were switched in.
+cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f", n }'; }
 switches() { cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 threads() { ls /proc/"$pid"/task | wc -l; }
 
-t0=$(cpu_ticks); s0=$(switches); start=$(date +%s.%N)
+t0=$(cpu_ns); s0=$(switches); start=$(date +%s.%N)
 sleep "$seconds"
-t1=$(cpu_ticks); s1=$(switches); end=$(date +%s.%N)
-awk -v t="$((t1 - t0))" -v hz="$ticks_per_second" -v s="$((s1 - s0))" -v a="$start" -v b="$end" -v n="$(threads)" \
-  'BEGIN { d = b - a; printf "idle: %.2f %% of one core, %.0f wake-ups a second (%d threads, %.1f s)\n", 100 * t / hz / d, s / d, n, d }'
+t1=$(cpu_ns); s1=$(switches); end=$(date +%s.%N)
+awk -v t0="$t0" -v t1="$t1" -v s="$((s1 - s0))" -v a="$start" -v b="$end" -v n="$(threads)" \
+  'BEGIN { d = b - a; printf "idle: %.2f %% of one core, %.0f wake-ups a second (%d threads, %.1f s)\n", (t1 - t0) / 1e7 / d, s / d, n, d }'

@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   app.add_option("--time", time_text, "headless only: time of day at start (default 12:00:00)")
       ->type_name("HH:MM:SS");
   app.add_option("--audio-out", audio_out, "headless only: WAV of everything the speaker played")->type_name("FILE");
-  app.add_option("--scale", scale, "window only: scale of the picture (default: the largest that fits)")
+  app.add_option("--scale", scale, "window only: start size, N times 640 x 480 (default: the largest that fits)")
       ->type_name("N")
       ->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", fullscreen, "window only: start in fullscreen");

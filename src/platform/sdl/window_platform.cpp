@@ -121,16 +121,17 @@ class WindowPlatform final : public Platform {
   void LeavingGraphics() override { window_.reset(); }
 
   bool KeyWaiting() override {
-    Pump();
+    // Back-to-back polls mean the program is idle: give the processor back
+    // until something happens (the event wait takes in what has come first).
+    // The first poll after a wait (a chord, a delay) returns at once, so that
+    // the next chord follows without a gap.
+    const bool idle = !waited_since_poll_;
+    waited_since_poll_ = false;
+    if (!idle) Pump();
     ThrowIfClosed();
     if (keyboard_.KeyWaiting()) return true;
     Present();
-    // Back-to-back polls mean the program is idle: give the processor back
-    // until something happens. The first poll after a wait (a chord, a delay)
-    // returns at once, so that the next chord follows without a gap.
-    if (!waited_since_poll_) IdleWait();
-    waited_since_poll_ = false;
-    Pump();
+    if (idle && IdleWait()) Pump();
     ThrowIfClosed();
     return keyboard_.KeyWaiting();
   }
@@ -193,9 +194,7 @@ class WindowPlatform final : public Platform {
   // Cheap: the program reads the mouse on every pass and around every cell it
   // draws. Events are pumped at most once a millisecond here, and nothing waits.
   MouseState Mouse() override {
-    const Clock::time_point now = Clock::now();
-    if (now - last_mouse_pump_ >= std::chrono::milliseconds(1)) {
-      last_mouse_pump_ = now;
+    if (Clock::now() - last_pump_ >= std::chrono::milliseconds(1)) {
       Pump();
       ThrowIfClosed();
     }
@@ -257,27 +256,43 @@ class WindowPlatform final : public Platform {
   }
 
   // Nothing to do until an event comes, a held-back present is due, or the
-  // speaker's time line needs feeding; one display refresh at most.
-  void IdleWait() {
+  // speaker's time line needs feeding; one display refresh at most. Whether
+  // an event came.
+  bool IdleWait() {
     auto wait = std::chrono::milliseconds(kIdleWaitMs);
     if (window_ && window_->PresentDueIn() > Clock::duration::zero())
       wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(window_->PresentDueIn()));
     if (speaker_) wait = std::min(wait, speaker_->NextTimeLineWork());
-    WaitForEvent(std::max(wait, std::chrono::milliseconds(1)));
+    return WaitForEvent(std::max(wait, std::chrono::milliseconds(1)));
   }
 
-  // Sleeps in the event wait: any event ends it at once.
-  void WaitForEvent(std::chrono::milliseconds duration) {
-    if (duration.count() <= 0) return;
-    SDL_Event event;
-    if (video_) {
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(duration.count()))) Handle(event);
-    } else {
+  // Sleeps in the event wait: any event ends it at once. Whether one came.
+  bool WaitForEvent(std::chrono::milliseconds duration) {
+    if (duration.count() <= 0) return false;
+    if (!video_) {
       std::this_thread::sleep_for(duration);
+      return false;
     }
+    if (window_ && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      const int slept = SleepOnX11(window_->Window(), static_cast<int>(duration.count()));
+      if (slept == 0) {
+        last_pump_ = Clock::now();  // nothing came
+        return false;
+      }
+      if (slept == 1) {
+        Pump();
+        return true;
+      }
+    }
+    SDL_Event event;
+    const bool woken = SDL_WaitEventTimeout(&event, static_cast<int>(duration.count())) != 0;
+    last_pump_ = Clock::now();  // the wait took in what had come
+    if (woken) Handle(event);
+    return woken;
   }
 
   void Pump() {
+    last_pump_ = Clock::now();
     if (video_) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) Handle(event);
@@ -418,7 +433,7 @@ class WindowPlatform final : public Platform {
   std::array<std::optional<Clock::time_point>, 3> first_seen_;
   bool close_requested_ = false;
   bool waited_since_poll_ = true;
-  Clock::time_point last_mouse_pump_;
+  Clock::time_point last_pump_;  // events were last taken in then
   int tone_hz_ = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+#include <poll.h>
+
 #include <cstring>
 
 namespace {
@@ -51,4 +53,15 @@ bool WindowManagerRuns(SDL_Window* window) {
 void LetLateWakeUpsPass() {
   if (previous_handler != nullptr) return;
   previous_handler = XSetErrorHandler(LateWakeUpsPass);
+}
+
+int SleepOnX11(SDL_Window* window, int timeout_ms) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+  Display* const display = info.info.x11.display;
+  XFlush(display);
+  if (XEventsQueued(display, QueuedAlready) > 0) return 1;
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  return poll(&connection, 1, timeout_ms) == 0 ? 0 : 1;
 }

@@ -17,3 +17,11 @@ bool WindowManagerRuns(SDL_Window* window = nullptr);
 // only those, are let pass. Call before SDL's video starts: SDL puts back the
 // handler it found when it shuts down, just before it closes its connections.
 void LetLateWakeUpsPass();
+
+// Sleeps until the X server has something for the window's connection, or
+// timeout_ms pass, or a signal comes: 1 when there may be events to take in,
+// 0 when the time passed, -1 when the window is not on X11. SDL's own event
+// wait reads the connection a dozen times on every pass, a cost that shows
+// in an idle program; this reads it not at all while nothing comes. Events
+// Xlib has read but SDL has not taken yet count as something.
+int SleepOnX11(SDL_Window* window, int timeout_ms);
