@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
     platform.Finish();
     // A screenshot asked for and not taken is a request not carried out.
     for (const std::string& file : platform.ShotsNotTaken()) {
-      std::cerr << "plinkart: shot:" << file << " was not taken: the run ended before the keys before it were all read\n";
+      std::cerr << "plinkart: shot:" << file
+                << " was not taken: the run ended before the keys before it were all read\n";
       code = code == 0 ? 1 : code;
     }
     return code == 0 && platform.Failed() ? 1 : code;

@@ -41,7 +41,7 @@ fail() {
   echo "screens, expected pictures and output kept in $kept"
   exit 1
 }
-deadline_seconds=170
+deadline_seconds=400
 retry() {  # tenths of a second, command...
   local tries=$1; shift
   for ((i = 0; i < tries; ++i)); do
@@ -60,8 +60,9 @@ export DISPLAY=":$(head -n1 "$work/display")"
 start_wm() {
   openbox --sm-disable >"$work/openbox.txt" 2>&1 &
   wm_pid=$!
-  retry 100 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
-    fail "openbox did not take the screen"
+  retry 300 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+    fail "openbox did not take the screen: $(cat "$work/openbox.txt")"
+  sleep 1  # it announces itself before it is ready to place windows
 }
 stop_wm() {
   kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; wm_pid=""
@@ -201,6 +202,14 @@ check_window_sizes() {  # label, the window's place when centred ("*" where a wi
 }
 
 check_window_sizes no-wm 320 60
+
+# A scale larger than the desktop is brought down to the largest that fits, with a line saying so.
+start_window too-large --scale 5
+expect_geometry start 320 60 1280 960
+grep -qx "plinkart: --scale 5 does not fit the 1920 x 1080 desktop; using scale 2" "$work/too-large/err.txt" ||
+  fail "too-large: no line on standard error saying the scale was brought down: $(cat "$work/too-large/err.txt")"
+end_window
+echo "ok: too-large: --scale 5 opens at scale 2, and says so"
 start_wm
 check_window_sizes openbox "*" "*"
 stop_wm

@@ -370,7 +370,8 @@ class WindowPlatform final : public Platform {
     const Uint32 buttons = SDL_GetMouseState(&window_x, &window_y);
     if (SDL_GetMouseFocus() == window_->Window()) {
       const Point pointer = window_->PictureAt(Point{window_x, window_y});
-      if (!pointer_known_ || pointer.x != pointer_.x || pointer.y != pointer_.y) mouse_.SetPosition(pointer.x, pointer.y);
+      const bool moved = !pointer_known_ || pointer.x != pointer_.x || pointer.y != pointer_.y;
+      if (moved) mouse_.SetPosition(pointer.x, pointer.y);
       pointer_ = pointer;
       pointer_known_ = true;
     }
@@ -396,7 +397,8 @@ class WindowPlatform final : public Platform {
   void ShowPointer() {
     int window_x = 0, window_y = 0;
     SDL_GetMouseState(&window_x, &window_y);
-    const bool over_picture = SDL_GetMouseFocus() == window_->Window() && window_->OverPicture(Point{window_x, window_y});
+    const bool over_picture =
+        SDL_GetMouseFocus() == window_->Window() && window_->OverPicture(Point{window_x, window_y});
     const bool shown = !over_picture || (options_.mouse && mouse_.Visible());
     if (shown != pointer_shown_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     pointer_shown_ = shown;
