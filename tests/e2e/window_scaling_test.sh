@@ -9,7 +9,7 @@
 set -u
 binary=$(realpath "$1")
 
-for tool in Xvfb xdotool xwininfo xprop import identify compare openbox; do
+for tool in Xvfb xdpyinfo xdotool xwininfo xprop import identify compare openbox; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
     exit 0
@@ -52,10 +52,25 @@ retry() {  # tenths of a second, command...
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
-retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# A display number of its own, far from those that Xvfb -displayfd hands out
+# from 0: two X servers choosing a number at the same moment can leave one of
+# them unreachable.
+for number in $(seq 90 129); do
+  [ -e "/tmp/.X$number-lock" ] && continue
+  Xvfb ":$number" -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 2>"$work/xvfb.txt" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    xdpyinfo -display ":$number" >/dev/null 2>&1 && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+    export DISPLAY=":$number"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
 
 start_wm() {
   openbox --sm-disable >"$work/openbox.txt" 2>&1 &
