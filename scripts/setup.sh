@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsndfile1-dev libpng-dev libcli11-dev
+  libsdl2-dev libx11-dev libsndfile1-dev libpng-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux
   xvfb xauth xdotool
   clang libclang-rt-14-dev
+  openbox x11-utils imagemagick  # window tests: a window manager, xwininfo and xprop, screen grabs
 )
 
 missing=()

@@ -1,6 +1,11 @@
 // Command line, choice of platform, and the run.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -36,9 +41,87 @@ bool ParseTimeOfDay(const std::string& text, int& seconds) {
   return true;
 }
 
-int UsageError(const CLI::App& app, const std::string& message) {
-  std::cerr << "plinkart: " << message << "\n\n" << app.help();
+// One line, and where to read more: the whole help would bury the message.
+int UsageError(const std::string& message) {
+  std::string line = message;
+  for (char& c : line)
+    if (c == '\n') c = ' ';
+  std::cerr << "plinkart: " << line << " (see plinkart --help)\n";
   return kUsageError;
+}
+
+// Reads a key script file; a file that is not a readable regular file is an error.
+bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& why) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error) {
+    why = error.message();
+    return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    why = "it is a folder";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    why = "not a regular file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) {
+    why = std::strerror(errno);
+    return false;
+  }
+  text = content.str();
+  return true;
+}
+
+// Whether a file can be written there (its folder exists and takes files, and
+// it is not itself a folder); why not, when not. Nothing is created.
+bool CanWrite(const std::string& path, std::string& why) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::is_directory(path, error)) {
+    why = "it is a folder";
+    return false;
+  }
+  const fs::path folder = fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path();
+  if (!fs::exists(folder, error)) {
+    why = "no folder " + folder.string();
+    return false;
+  }
+  if (!fs::is_directory(folder, error)) {
+    why = folder.string() + " is not a folder";
+    return false;
+  }
+  const bool exists = fs::exists(path, error);
+  if (access(exists ? path.c_str() : folder.c_str(), W_OK) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// Every file the headless run is asked to write, checked before it starts.
+bool OutputsWritable(const HeadlessOptions& options) {
+  std::vector<std::string> outputs;
+  if (!options.screenshot_path.empty()) outputs.push_back(options.screenshot_path);
+  if (!options.audio_out_path.empty()) outputs.push_back(options.audio_out_path);
+  for (const ScriptEvent& event : options.script)
+    if (event.kind == ScriptEvent::kShot) outputs.push_back(event.file);
+  for (const std::string& path : outputs) {
+    std::string why;
+    if (!CanWrite(path, why)) {
+      std::cerr << "plinkart: cannot write " << path << ": " << why << "\n";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -59,14 +142,15 @@ int main(int argc, char** argv) {
       "  shot:FILE  PNG of the screen once every key before it has been read\n"
       "When the script is used up and the program waits for a key, the run ends as closing the window does.\n"
       "Window keys: Alt-Enter fullscreen, Ctrl-F5 screenshot, Ctrl-F6 start/stop a WAV capture.\n"
-      "Exit codes: 0 normal end, 1 the program could not start, 2 bad command line or key script.");
+      "Exit codes: 0 normal end, 1 the program could not start or a file asked for was not written,\n"
+      "2 bad command line or key script (also a key file that cannot be read, an output that cannot be written).");
 
   bool headless = false, fullscreen = false, mouse = false, no_mouse = false;
   std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out;
   std::optional<uint32_t> seed;
   int scale = 0;
-  std::vector<std::string> pictures, print_preview;
-  std::string printer = "plinka.prn";
+  std::string picture, printer = "plinka.prn";
+  std::vector<std::string> print_preview;
   app.add_flag("--headless", headless, "no window, no sound device; time is simulated; input from --keys/--keys-file");
   app.add_option("--keys", keys, "key script (below)")->type_name("SCRIPT");
   app.add_option("--keys-file", keys_file, "key script read from a file")->type_name("FILE");
@@ -82,7 +166,7 @@ int main(int argc, char** argv) {
   app.add_option("--time", time_text, "headless only: time of day at start (default 12:00:00)")
       ->type_name("HH:MM:SS");
   app.add_option("--audio-out", audio_out, "headless only: WAV of everything the speaker played")->type_name("FILE");
-  app.add_option("--scale", scale, "window only: scale of the picture (default: the largest that fits)")
+  app.add_option("--scale", scale, "window only: start size, N times 640 x 480 (default: the largest that fits)")
       ->type_name("N")
       ->check(CLI::Range(1, 16));
   app.add_flag("--fullscreen", fullscreen, "window only: start in fullscreen");
@@ -91,7 +175,7 @@ int main(int argc, char** argv) {
   app.add_option("--print-preview", print_preview, "draw the printer bytes IN as the printed page, a PNG, and end")
       ->type_name("IN OUT")
       ->expected(2);
-  app.add_option("PICTURE", pictures, "picture to open from the drawing folder")->type_name("");
+  app.add_option("PICTURE", picture, "picture to open from the drawing folder")->type_name("");
 
   try {
     app.parse(argc, argv);
@@ -102,32 +186,36 @@ int main(int argc, char** argv) {
     std::cout << app.version() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
-    return UsageError(app, e.what());
+    return UsageError(e.what());
   }
 
   if (!print_preview.empty()) return RunPrintPreview(print_preview[0], print_preview[1]);
   Printer().Use(printer);
 
   const auto adapter = AdapterNames().find(adapter_name);
-  if (adapter == AdapterNames().end()) return UsageError(app, "unknown adapter '" + adapter_name + "'");
-  if (mouse && no_mouse) return UsageError(app, "--mouse and --no-mouse exclude each other");
-  if (!keys.empty() && !keys_file.empty()) return UsageError(app, "give --keys or --keys-file, not both");
-  const std::string picture = pictures.empty() ? "" : pictures.front();
+  if (adapter == AdapterNames().end()) return UsageError("unknown adapter '" + adapter_name + "'");
+  if (mouse && no_mouse) return UsageError("--mouse and --no-mouse exclude each other");
+  if (!keys.empty() && !keys_file.empty()) return UsageError("give --keys or --keys-file, not both");
 
   if (!headless) {
     if (!keys.empty() || !keys_file.empty() || !screenshot.empty() || !time_text.empty() || !audio_out.empty())
-      return UsageError(app, "--keys, --keys-file, --screenshot, --time and --audio-out need --headless");
+      return UsageError("--keys, --keys-file, --screenshot, --time and --audio-out need --headless");
     WindowOptions options;
     options.scale = scale;
     options.fullscreen = fullscreen;
     options.mouse = !no_mouse;
     options.seed = seed;
     options.adapter = adapter->second;
-    auto platform = MakeWindowPlatform(options);
-    return RunProgram(*platform, picture);
+    try {
+      auto platform = MakeWindowPlatform(options);
+      return RunProgram(*platform, picture);
+    } catch (const std::runtime_error& e) {
+      std::cerr << "plinkart: " << e.what() << "\n";
+      return 1;
+    }
   }
 
-  if (scale != 0 || fullscreen) return UsageError(app, "--scale and --fullscreen are for the window only");
+  if (scale != 0 || fullscreen) return UsageError("--scale and --fullscreen are for the window only");
   HeadlessOptions options;
   options.adapter = adapter->second;
   options.mouse = mouse;
@@ -135,13 +223,11 @@ int main(int argc, char** argv) {
   options.screenshot_path = screenshot;
   options.audio_out_path = audio_out;
   if (!time_text.empty() && !ParseTimeOfDay(time_text, options.start_seconds))
-    return UsageError(app, "--time wants HH:MM:SS, not '" + time_text + "'");
-  if (!keys_file.empty()) {
-    std::ifstream in(keys_file);
-    if (!in) return UsageError(app, "cannot read the key script " + keys_file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    keys = text.str();
+    return UsageError("--time wants HH:MM:SS, not '" + time_text + "'");
+  std::string why;
+  if (!keys_file.empty() && !ReadKeyScriptFile(keys_file, keys, why)) {
+    std::cerr << "plinkart: cannot read the key script " << keys_file << ": " << why << "\n";
+    return kUsageError;
   }
   try {
     options.script = ParseKeyScript(keys);
@@ -149,10 +235,17 @@ int main(int argc, char** argv) {
     std::cerr << "plinkart: " << e.what() << "\n";
     return kUsageError;
   }
+  if (!OutputsWritable(options)) return kUsageError;
   try {
     HeadlessPlatform platform(std::move(options));
-    const int code = RunProgram(platform, picture);
+    int code = RunProgram(platform, picture);
     platform.Finish();
+    // A screenshot asked for and not taken is a request not carried out.
+    for (const std::string& file : platform.ShotsNotTaken()) {
+      std::cerr << "plinkart: shot:" << file
+                << " was not taken: the run ended before the keys before it were all read\n";
+      code = code == 0 ? 1 : code;
+    }
     return code == 0 && platform.Failed() ? 1 : code;
   } catch (const std::runtime_error& e) {
     std::cerr << "plinkart: " << e.what() << "\n";

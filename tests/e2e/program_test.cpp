@@ -120,7 +120,7 @@ TEST(CommandLine, HelpVersionAndErrors) {
 
   const ProgramRun unknown = RunPlinkart({"--frobnicate"});
   EXPECT_EQ(unknown.exit_code, 2);
-  EXPECT_NE(unknown.err.find("--headless"), std::string::npos) << "usage on standard error";
+  EXPECT_NE(unknown.err.find("see plinkart --help"), std::string::npos) << "one line pointing to the help";
   EXPECT_EQ(unknown.out, "");
 
   const ProgramRun script = RunPlinkart({"--headless", "--keys", "Esc Bogus"});

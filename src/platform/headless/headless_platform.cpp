@@ -172,3 +172,11 @@ void HeadlessPlatform::Finish() {
   wav_->Close();
   sound_.reset();
 }
+
+std::vector<std::string> HeadlessPlatform::ShotsNotTaken() const {
+  std::vector<std::string> files;
+  for (const auto& shot : pending_shots_) files.push_back(shot.second);
+  for (size_t i = next_event_; i < options_.script.size(); ++i)
+    if (options_.script[i].kind == ScriptEvent::kShot) files.push_back(options_.script[i].file);
+  return files;
+}

@@ -63,6 +63,8 @@ class HeadlessPlatform : public Platform {
   void Finish();
   // A screenshot could not be written.
   bool Failed() const { return failed_; }
+  // The files of the script's shot: tokens the run ended before.
+  std::vector<std::string> ShotsNotTaken() const;
 
  private:
   void Advance(int64_t ticks);

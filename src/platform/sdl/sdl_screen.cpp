@@ -1,124 +1,232 @@
 #include "platform/sdl/sdl_screen.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl/x11_display.h"
+
 namespace {
 
-// Every adapter's picture is shown on a 4:3 screen of this size at scale 1.
-constexpr int kShownWidth = 640;
-constexpr int kShownHeight = 480;
+using SteadyClock = std::chrono::steady_clock;
 
-int LargestScaleThatFits() {
-  SDL_Rect desktop;
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return 1;
-  return std::max(1, std::min(desktop.w / kShownWidth, desktop.h / kShownHeight));
-}
+// A window taller than the frame (to repeat rows whole) must still fit the
+// desktop with a window manager's title bar above it.
+constexpr int kTitleBarAllowance = 40;
 
 std::chrono::steady_clock::duration RefreshPeriod(SDL_Window* window) {
   SDL_DisplayMode mode;
   int refresh_hz = 60;
   if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) refresh_hz = mode.refresh_rate;
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / refresh_hz;
+  return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::seconds(1)) / refresh_hz;
+}
+
+// The frame scale to open at: the one asked for, brought down to the largest
+// that fits the desktop.
+int ChosenScale(int scale, int picture_width, const SDL_Rect& desktop, bool desktop_known) {
+  const int fits = desktop_known ? LargestFrameScale(desktop.w, desktop.h, picture_width) : 1;
+  if (scale <= 0) return fits;
+  if (desktop_known && scale > fits) {
+    std::cerr << "plinkart: --scale " << scale << " does not fit the " << desktop.w << " x " << desktop.h
+              << " desktop; using scale " << fits << "\n";
+    return fits;
+  }
+  return scale;
 }
 
 }  // namespace
 
-WindowScreen::WindowScreen(int scale, bool fullscreen, bool pointer_shown) {
-  if (scale <= 0) scale = LargestScaleThatFits();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window_ = SDL_CreateWindow("Plinkart", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kShownWidth * scale,
-                             kShownHeight * scale, flags);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (window_ != nullptr && renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    const std::string error = SDL_GetError();
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    throw std::runtime_error("cannot open the window: " + error);
-  }
-  SDL_SetWindowMinimumSize(window_, kShownWidth / 4, kShownHeight / 4);
-  SDL_ShowCursor(pointer_shown ? SDL_ENABLE : SDL_DISABLE);
+WindowScreen::WindowScreen(int scale, bool fullscreen, int picture_width, int picture_height)
+    : picture_width_(picture_width), picture_height_(picture_height) {
+  SDL_Rect desktop{0, 0, 0, 0};
+  const bool desktop_known = SDL_GetDisplayUsableBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0;
+  scale = ChosenScale(scale, picture_width, desktop, desktop_known);
+  const WindowSize size = StartWindowSize(scale, picture_width, picture_height,
+                                          desktop_known ? desktop.h - kTitleBarAllowance : picture_height * scale);
+  windowed_width_ = size.width;
+  windowed_height_ = size.height;
+  SDL_Rect display{0, 0, 0, 0};
+  SDL_GetDisplayBounds(0, &display);
+  windowed_x_ = display.x + (display.w - size.width) / 2;
+  windowed_y_ = display.y + (display.h - size.height) / 2;
+  // Fullscreen from the start: the window manager is asked before the window
+  // shows; without one the window opens covering the display.
+  filling_display_ = fullscreen && display.w > 0 && !WindowManagerRuns();
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (fullscreen && !filling_display_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = filling_display_
+                ? SDL_CreateWindow("Plinkart", display.x, display.y, display.w, display.h, flags)
+                : SDL_CreateWindow("Plinkart", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height, flags);
+  if (window_ == nullptr) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_, picture_width / 4, picture_width * 3 / 16);
   SDL_StartTextInput();
   refresh_period_ = RefreshPeriod(window_);
 }
 
-WindowScreen::~WindowScreen() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
+WindowScreen::~WindowScreen() { SDL_DestroyWindow(window_); }
+
+PictureArea WindowScreen::Area() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return FitPicture(width, height, picture_width_, picture_height_);
+}
+
+SteadyClock::duration WindowScreen::PresentDueIn() const {
+  if (!held_back_) return SteadyClock::duration::zero();
+  return std::max(SteadyClock::duration::zero(), last_present_ + refresh_period_ - SteadyClock::now());
 }
 
 void WindowScreen::Present(const raster::Raster& screen) {
-  const auto now = std::chrono::steady_clock::now();
-  if (!shown_pixels_.empty() && now - last_look_ < refresh_period_) return;
-  last_look_ = now;
-  // An unchanged screen costs only this comparison, so an idle program stays idle.
-  if (screen.Pixels() == shown_pixels_ && screen.GetPalette() == shown_palette_) return;
-  shown_pixels_ = screen.Pixels();
-  shown_palette_ = screen.GetPalette();
-
-  if (texture_ == nullptr || texture_width_ != screen.Width() || texture_height_ != screen.Height()) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_width_ = screen.Width();
-    texture_height_ = screen.Height();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, texture_width_,
-                                 texture_height_);
+  const std::vector<uint8_t>& pixels = screen.Pixels();
+  const std::array<uint8_t, 16> palette = screen.GetPalette();
+  const bool same_shape = screen.Width() == picture_width_ && screen.Height() == picture_height_ &&
+                          shown_pixels_.size() == pixels.size();
+  if (!whole_ && same_shape && palette == shown_palette_ && pixels == shown_pixels_) {
+    held_back_ = false;
+    return;  // an unchanged screen costs only this comparison, so an idle program stays idle
   }
-  if (texture_ == nullptr) return;
-  const std::vector<uint8_t> rgb = screen.ToRgb();
-  SDL_UpdateTexture(texture_, nullptr, rgb.data(), texture_width_ * 3);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const SDL_Rect area = PictureArea();
-  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
-  SDL_RenderPresent(renderer_);
+  const auto now = SteadyClock::now();
+  if (!shown_pixels_.empty() && now - last_present_ < refresh_period_) {
+    held_back_ = true;
+    return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;  // no pixels to draw on (minimised): try again later
+  last_present_ = now;
+  held_back_ = false;
+  if (!same_shape) {
+    picture_width_ = screen.Width();
+    picture_height_ = screen.Height();
+  }
+  const bool resized = surface->w != surface_width_ || surface->h != surface_height_;
+  surface_width_ = surface->w;
+  surface_height_ = surface->h;
+  const bool whole = whole_ || resized || !same_shape || palette != shown_palette_;
+  int first_row = 0, end_row = picture_height_;
+  if (!whole) {
+    // Only the band of rows that changed.
+    const auto row_differs = [&](int row) {
+      const size_t at = static_cast<size_t>(row) * picture_width_;
+      return std::memcmp(&pixels[at], &shown_pixels_[at], picture_width_) != 0;
+    };
+    while (!row_differs(first_row)) ++first_row;
+    while (!row_differs(end_row - 1)) --end_row;
+  }
+  shown_pixels_ = pixels;
+  shown_palette_ = palette;
+  whole_ = false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  Draw(screen, first_row, end_row, surface);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const PictureArea area = FitPicture(surface->w, surface->h, picture_width_, picture_height_);
+    const int top = (first_row * area.height + picture_height_ - 1) / picture_height_;
+    const int bottom = (end_row * area.height + picture_height_ - 1) / picture_height_;
+    const SDL_Rect band{area.x, area.y + top, area.width, bottom - top};
+    SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  }
+}
+
+// Draws picture rows [first_row, end_row) into the surface: every window row
+// of the area whose picture row lies there.
+void WindowScreen::Draw(const raster::Raster& screen, int first_row, int end_row, SDL_Surface* surface) {
+  const PictureArea area = FitPicture(surface->w, surface->h, picture_width_, picture_height_);
+  if (area.width <= 0 || area.height <= 0) return;
+  const int bytes_per_pixel = surface->format->BytesPerPixel;
+  Uint32 colours[16];
+  const std::array<uint8_t, 16> palette = screen.GetPalette();
+  for (int i = 0; i < 16; ++i) {
+    const std::array<uint8_t, 3> rgb = raster::EgaToRgb(palette[i]);
+    colours[i] = SDL_MapRGB(surface->format, rgb[0], rgb[1], rgb[2]);
+  }
+  source_columns_.resize(area.width);
+  for (int x = 0; x < area.width; ++x)
+    source_columns_[x] = static_cast<int>(static_cast<long long>(x) * picture_width_ / area.width);
+
+  const std::vector<uint8_t>& pixels = screen.Pixels();
+  const int top = (first_row * area.height + picture_height_ - 1) / picture_height_;
+  const int bottom = (end_row * area.height + picture_height_ - 1) / picture_height_;
+  auto* const base = static_cast<uint8_t*>(surface->pixels);
+  int drawn_row = -1;  // the picture row the last window row showed
+  for (int y = top; y < bottom; ++y) {
+    const int row = static_cast<int>(static_cast<long long>(y) * picture_height_ / area.height);
+    uint8_t* const out = base + static_cast<size_t>(area.y + y) * surface->pitch + area.x * bytes_per_pixel;
+    if (row == drawn_row) {
+      // A repeated row is a copy of the one above.
+      std::memcpy(out, out - surface->pitch, static_cast<size_t>(area.width) * bytes_per_pixel);
+      continue;
+    }
+    drawn_row = row;
+    const uint8_t* const in = &pixels[static_cast<size_t>(row) * picture_width_];
+    if (bytes_per_pixel == 4) {
+      auto* const out32 = reinterpret_cast<Uint32*>(out);
+      for (int x = 0; x < area.width; ++x) out32[x] = colours[in[source_columns_[x]] & 15];
+    } else {
+      for (int x = 0; x < area.width; ++x) {
+        const Uint32 colour = colours[in[source_columns_[x]] & 15];
+        std::memcpy(out + x * bytes_per_pixel, &colour, bytes_per_pixel);  // little-endian
+      }
+    }
+  }
 }
 
 void WindowScreen::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 || filling_display_;
   if (fullscreen) {
-    SDL_SetWindowFullscreen(window_, 0);
-    // Not every window manager gives the old size back by itself.
+    if (!filling_display_) SDL_SetWindowFullscreen(window_, 0);
+    filling_display_ = false;
+    // Not every window manager (nor the lack of one) gives the old place back by itself.
     SDL_SetWindowSize(window_, windowed_width_, windowed_height_);
+    SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
   } else {
     SDL_GetWindowSize(window_, &windowed_width_, &windowed_height_);
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+    SDL_Rect display;
+    if (!WindowManagerRuns(window_) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+      // Nobody to carry out a request for fullscreen: the window covers the display itself.
+      filling_display_ = true;
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+      SDL_RaiseWindow(window_);
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
   }
   Invalidate();
 }
 
-// The largest 4:3 area that fits the window, centred.
-SDL_Rect WindowScreen::PictureArea() const {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  SDL_Rect area{0, 0, width, height};
-  if (width * kShownHeight > height * kShownWidth)
-    area.w = height * kShownWidth / kShownHeight;
-  else
-    area.h = width * kShownHeight / kShownWidth;
-  area.x = (width - area.w) / 2;
-  area.y = (height - area.h) / 2;
-  return area;
+namespace {
+
+// Window coordinates and pixels of the window's surface differ on high-density displays.
+Point ScaledBetween(SDL_Window* window, Point point, bool to_pixels) {
+  int window_width = 1, window_height = 1, pixel_width = 1, pixel_height = 1;
+  SDL_GetWindowSize(window, &window_width, &window_height);
+  SDL_GetWindowSizeInPixels(window, &pixel_width, &pixel_height);
+  if (window_width <= 0 || window_height <= 0 || pixel_width <= 0 || pixel_height <= 0) return point;
+  if (window_width == pixel_width && window_height == pixel_height) return point;
+  if (to_pixels)
+    return Point{static_cast<int>(static_cast<long long>(point.x) * pixel_width / window_width),
+                 static_cast<int>(static_cast<long long>(point.y) * pixel_height / window_height)};
+  return Point{static_cast<int>(static_cast<long long>(point.x) * window_width / pixel_width),
+               static_cast<int>(static_cast<long long>(point.y) * window_height / pixel_height)};
 }
 
-MouseState WindowScreen::Pointer(const raster::Raster& screen) const {
-  int x = 0, y = 0;
-  const Uint32 buttons = SDL_GetMouseState(&x, &y);
-  // The renderer may count more pixels than the window's own coordinates (high-density displays).
-  int window_width = 1, window_height = 1, output_width = 1, output_height = 1;
-  SDL_GetWindowSize(window_, &window_width, &window_height);
-  SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
-  const SDL_Rect area = PictureArea();
-  MouseState state;
-  if (screen.Width() > 0 && screen.Height() > 0 && area.w > 0 && area.h > 0 && window_width > 0 && window_height > 0) {
-    const long long output_x = static_cast<long long>(x) * output_width / window_width - area.x;
-    const long long output_y = static_cast<long long>(y) * output_height / window_height - area.y;
-    state.x = static_cast<int>(std::clamp<long long>(output_x * screen.Width() / area.w, 0, screen.Width() - 1));
-    state.y = static_cast<int>(std::clamp<long long>(output_y * screen.Height() / area.h, 0, screen.Height() - 1));
-  }
-  state.left = (buttons & SDL_BUTTON_LMASK) != 0;
-  state.middle = (buttons & SDL_BUTTON_MMASK) != 0;
-  state.right = (buttons & SDL_BUTTON_RMASK) != 0;
-  return state;
+}  // namespace
+
+Point WindowScreen::PictureAt(Point window_point) const {
+  return PicturePixelAt(Area(), picture_width_, picture_height_, ScaledBetween(window_, window_point, true));
+}
+
+bool WindowScreen::OverPicture(Point window_point) const {
+  return Contains(Area(), ScaledBetween(window_, window_point, true));
+}
+
+Point WindowScreen::WindowPointOf(Point picture_pixel) const {
+  return ScaledBetween(window_, WindowPixelOf(Area(), picture_width_, picture_height_, picture_pixel), false);
 }

@@ -20,6 +20,8 @@ constexpr int kTailMs = 250;
 constexpr double kBacklogSeconds = 2.0;
 constexpr int kFillMs = 10;
 constexpr size_t kFillLevels = static_cast<size_t>(kSpeakerLevelsPerSecond) * kFillMs / 1000;
+// A device silent this long is closed; the next sound opens it again.
+constexpr auto kCloseAfterSilence = std::chrono::seconds(2);
 static_assert(kFillBelowSeconds + kFillMs / 1000.0 < WindowSpeaker::kChordMarginSeconds);
 
 }  // namespace
@@ -41,7 +43,9 @@ void WindowSpeaker::OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) {
-    std::cerr << "plinkart: no sound device (" << SDL_GetError() << "); running silent\n";
+    if (!device_missing_reported_)
+      std::cerr << "plinkart: no sound device (" << SDL_GetError() << "); running silent\n";
+    device_missing_reported_ = true;
     return;
   }
   SDL_PauseAudioDevice(device_, 0);
@@ -89,6 +93,19 @@ void WindowSpeaker::KeepTimeLine() {
     Emit(kFillLevels);
     tail_ms_ -= kFillMs;
   }
+  if (device_ == 0 || capture_ || tail_ms_ > 0 || QueuedSeconds() > 0) {
+    silent_since_ = Clock::now();
+  } else if (Clock::now() - silent_since_ >= kCloseAfterSilence) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    device_tried_ = false;
+  }
+}
+
+std::chrono::milliseconds WindowSpeaker::NextTimeLineWork() const {
+  if (tail_ms_ > 0 || capture_) return std::chrono::milliseconds(kFillMs / 2);
+  if (device_ != 0) return std::chrono::milliseconds(250);  // to close it in time
+  return std::chrono::hours(1);
 }
 
 void WindowSpeaker::ToggleCapture() {

@@ -30,8 +30,12 @@ class WindowSpeaker {
   // Sound queued and not yet heard.
   double QueuedSeconds() const;
   // Keeps the time line going with silence after a sound (so that its end is
-  // heard whole) and for as long as a capture runs. Call it often.
+  // heard whole) and for as long as a capture runs; closes the sound device
+  // after a while of silence, so that an idle program has no audio thread
+  // waking up. Call it often, at least every NextTimeLineWork().
   void KeepTimeLine();
+  // How soon KeepTimeLine has work to do (a large value when none).
+  std::chrono::milliseconds NextTimeLineWork() const;
   // Starts or stops writing everything the speaker plays into plinkart-NNN.wav.
   void ToggleCapture();
 
@@ -43,6 +47,8 @@ class WindowSpeaker {
   SpeakerSound sound_;
   SDL_AudioDeviceID device_ = 0;
   bool device_tried_ = false;
+  bool device_missing_reported_ = false;
+  Clock::time_point silent_since_;  // the device has had nothing to play since then
   Clock::time_point silent_end_;  // without a device: when the rendered sound ends
   int tail_ms_ = 0;               // silence still to add after the last sound
   std::unique_ptr<WavWriter> capture_;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/mouse_driver.h"
@@ -20,6 +21,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/x11_display.h"
 #include "platform/window_keys.h"
 
 namespace {
@@ -29,27 +31,69 @@ using Seconds = std::chrono::duration<double>;
 
 // Longest sleep inside a wait, so that presenting and the speaker's time line keep up.
 constexpr int kWaitSliceMs = 5;
-// An editor loop with nothing to do polls the keyboard back to back. Each idle
-// poll waits this long for an event (a key or the mouse ends the wait at once);
-// after a stretch of idle polls it waits a whole wait slice.
-constexpr int kIdlePollMs = 1;
-constexpr int kIdlePollsBeforeLongerWaits = 100;
+// An editor loop with nothing to do polls the keyboard back to back. Such a
+// poll sleeps in the event wait for up to a display refresh: a key, the mouse
+// or a close request ends the wait at once, and the program runs at most this
+// often a second while nothing happens.
+constexpr int kIdleWaitMs = 16;
 // Shorter than the editor's wait after a click, so one click is one command.
 constexpr int kClickSeenMs = 150;
 
 // SDL falls back to these when no display can be opened; they show nothing.
 const char* const kInvisibleVideoDrivers[] = {"offscreen", "dummy", "evdev"};
 
+// Window events after which the whole window is drawn again.
+bool RedrawsAll(Uint8 window_event) {
+  switch (window_event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void NoDisplay(const std::string& why) {
+  std::cerr << "plinkart: no display to open the window on (" << why
+            << "); run 'plinkart --headless' to play without a window\n";
+}
+
 // Whether a display the user can see was opened (an invisible driver counts
-// only when the user asked for it).
+// only when the user asked for it). When not, says so on standard error.
 bool OpenDisplay() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // The picture is drawn into the window's own pixels: no OpenGL is started,
+  // not even to find out whether it would be faster (that alone takes longer
+  // than the whole start-up otherwise).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const bool driver_chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  const char* const x_display = std::getenv("DISPLAY");
+  if (!driver_chosen && x_display == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    NoDisplay("DISPLAY is not set");
+    return false;
+  }
+  // With an X display named, that one is opened or its failure told (SDL
+  // would otherwise go on to other drivers and fail with less to say).
+  if (!driver_chosen && x_display != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  LetLateWakeUpsPass();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    NoDisplay(x_display != nullptr && !driver_chosen ? std::string("cannot open ") + x_display + ": " + SDL_GetError()
+                                                     : std::string(SDL_GetError()));
+    return false;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return false;
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
+  if (driver == nullptr) {
+    NoDisplay("no video driver");
+    return false;
+  }
+  if (driver_chosen) return true;
   for (const char* invisible : kInvisibleVideoDrivers) {
     if (std::strcmp(driver, invisible) == 0) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      NoDisplay(std::string("only the invisible '") + driver + "' video driver");
       return false;
     }
   }
@@ -77,16 +121,17 @@ class WindowPlatform final : public Platform {
   void LeavingGraphics() override { window_.reset(); }
 
   bool KeyWaiting() override {
-    Pump();
+    // Back-to-back polls mean the program is idle: give the processor back
+    // until something happens (the event wait takes in what has come first).
+    // The first poll after a wait (a chord, a delay) returns at once, so that
+    // the next chord follows without a gap.
+    const bool idle = !waited_since_poll_;
+    waited_since_poll_ = false;
+    if (!idle) Pump();
     ThrowIfClosed();
     if (keyboard_.KeyWaiting()) return true;
     Present();
-    // Back-to-back polls mean the program is idle: give the processor back.
-    idle_polls_ = waited_since_poll_ ? 0 : idle_polls_ + 1;
-    if (idle_polls_ > 0)
-      SleepOrEvent(Seconds((idle_polls_ < kIdlePollsBeforeLongerWaits ? kIdlePollMs : kWaitSliceMs) / 1000.0));
-    waited_since_poll_ = false;
-    Pump();
+    if (idle && IdleWait()) Pump();
     ThrowIfClosed();
     return keyboard_.KeyWaiting();
   }
@@ -100,7 +145,7 @@ class WindowPlatform final : public Platform {
       if (!video_) throw CloseRequested{};
       Present();
       waited_since_poll_ = true;
-      SleepOrEvent(Seconds(kWaitSliceMs / 1000.0));
+      IdleWait();
     }
   }
 
@@ -146,38 +191,37 @@ class WindowPlatform final : public Platform {
 
   bool MousePresent() override { return options_.mouse; }
 
+  // Cheap: the program reads the mouse on every pass and around every cell it
+  // draws. Events are pumped at most once a millisecond here, and nothing waits.
   MouseState Mouse() override {
-    Pump();
-    if (window_ && screen_ != nullptr) {
-      const MouseState pointer = window_->Pointer(*screen_);
-      // The driver keeps the place the program set until the hand moves the pointer.
-      if (pointer.x != last_pointer_.x || pointer.y != last_pointer_.y) mouse_.SetPosition(pointer.x, pointer.y);
-      // The program reads the buttons between notes, and a cell it draws reads
-      // them too: a quick click is reported as held from its first read until
-      // kClickSeenMs later, so the editor's own read still sees it.
-      bool held[3] = {pointer.left, pointer.middle, pointer.right};
-      const Clock::time_point now = Clock::now();
-      for (int b = 0; b < 3; ++b) {
-        if (!pressed_[b]) continue;
-        if (!first_seen_[b]) first_seen_[b] = now;
-        if (now - *first_seen_[b] < std::chrono::milliseconds(kClickSeenMs)) held[b] = true;
-        else pressed_[b] = false, first_seen_[b].reset();
-      }
-      mouse_.SetButtons(held[0], held[1], held[2]);
-      last_pointer_ = pointer;
+    if (Clock::now() - last_pump_ >= std::chrono::milliseconds(1)) {
+      Pump();
+      ThrowIfClosed();
     }
+    ReadPointer();
     return mouse_.Status();
   }
 
   void MouseReset() override {
     const bool graphics = screen_ != nullptr && screen_->Active();
     mouse_.Reset(graphics ? screen_->Width() - 1 : 639, graphics ? screen_->Height() - 1 : 479);
+    // The hand's pointer counts from here on, not from before the reset.
+    pointer_known_ = false;
   }
   void MouseShow() override { mouse_.Show(); }
   void MouseHide() override { mouse_.Hide(); }
-  void MouseSetPosition(int x, int y) override { mouse_.SetPosition(x, y); }
   void MouseSetXRange(int low, int high) override { mouse_.SetXRange(low, high); }
   void MouseSetYRange(int low, int high) override { mouse_.SetYRange(low, high); }
+
+  // The driver's pointer goes there; the hand's pointer follows only while it
+  // is inside the focused window (it is never pulled in from elsewhere).
+  void MouseSetPosition(int x, int y) override {
+    mouse_.SetPosition(x, y);
+    if (!window_ || !PointerInFocusedWindow()) return;
+    const MouseState placed = mouse_.Status();
+    const Point point = window_->WindowPointOf(Point{placed.x, placed.y});
+    SDL_WarpMouseInWindow(window_->Window(), point.x, point.y);
+  }
 
   uint32_t RandomSeed() override {
     if (options_.seed) return *options_.seed;
@@ -206,21 +250,49 @@ class WindowPlatform final : public Platform {
       Present();
       const double left = seconds_left();
       if (left <= 0) return;
-      SleepOrEvent(Seconds(std::min(left, kWaitSliceMs / 1000.0)));
+      WaitForEvent(std::min(std::chrono::milliseconds(kWaitSliceMs),
+                            std::chrono::duration_cast<std::chrono::milliseconds>(Seconds(left))));
     }
   }
 
-  void SleepOrEvent(Seconds duration) {
-    const int whole_ms = static_cast<int>(duration.count() * 1000);
-    SDL_Event event;
-    if (video_ && whole_ms >= 1) {
-      if (SDL_WaitEventTimeout(&event, whole_ms)) Handle(event);
-    } else {
+  // Nothing to do until an event comes, a held-back present is due, or the
+  // speaker's time line needs feeding; one display refresh at most. Whether
+  // an event came.
+  bool IdleWait() {
+    auto wait = std::chrono::milliseconds(kIdleWaitMs);
+    if (window_ && window_->PresentDueIn() > Clock::duration::zero())
+      wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(window_->PresentDueIn()));
+    if (speaker_) wait = std::min(wait, speaker_->NextTimeLineWork());
+    return WaitForEvent(std::max(wait, std::chrono::milliseconds(1)));
+  }
+
+  // Sleeps in the event wait: any event ends it at once. Whether one came.
+  bool WaitForEvent(std::chrono::milliseconds duration) {
+    if (duration.count() <= 0) return false;
+    if (!video_) {
       std::this_thread::sleep_for(duration);
+      return false;
     }
+    if (window_ && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      const int slept = SleepOnX11(window_->Window(), static_cast<int>(duration.count()));
+      if (slept == 0) {
+        last_pump_ = Clock::now();  // nothing came
+        return false;
+      }
+      if (slept == 1) {
+        Pump();
+        return true;
+      }
+    }
+    SDL_Event event;
+    const bool woken = SDL_WaitEventTimeout(&event, static_cast<int>(duration.count())) != 0;
+    last_pump_ = Clock::now();  // the wait took in what had come
+    if (woken) Handle(event);
+    return woken;
   }
 
   void Pump() {
+    last_pump_ = Clock::now();
     if (video_) {
       SDL_Event event;
       while (SDL_PollEvent(&event)) Handle(event);
@@ -235,7 +307,7 @@ class WindowPlatform final : public Platform {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
-        if (window_) window_->Invalidate();
+        if (window_ && RedrawsAll(event.window.event)) window_->Invalidate();
         break;
       case SDL_KEYDOWN:
         Do(keyboard_.KeyDown(KeyName(event.key.keysym), KeyModifiersOf(event.key.keysym)));
@@ -285,6 +357,53 @@ class WindowPlatform final : public Platform {
     }
   }
 
+  bool PointerInFocusedWindow() const {
+    SDL_Window* const window = window_->Window();
+    return SDL_GetMouseFocus() == window && SDL_GetKeyboardFocus() == window;
+  }
+
+  // The hand's pointer, in pixels of the picture: the driver takes it when it
+  // has moved (the program's own place stands until then), and the buttons.
+  void ReadPointer() {
+    if (!window_ || screen_ == nullptr || !screen_->Active()) return;
+    int window_x = 0, window_y = 0;
+    const Uint32 buttons = SDL_GetMouseState(&window_x, &window_y);
+    if (SDL_GetMouseFocus() == window_->Window()) {
+      const Point pointer = window_->PictureAt(Point{window_x, window_y});
+      const bool moved = !pointer_known_ || pointer.x != pointer_.x || pointer.y != pointer_.y;
+      if (moved) mouse_.SetPosition(pointer.x, pointer.y);
+      pointer_ = pointer;
+      pointer_known_ = true;
+    }
+    // The program reads the buttons between notes, and a cell it draws reads
+    // them too: a quick click is reported as held from its first read until
+    // kClickSeenMs later, so the editor's own read still sees it.
+    bool held[3] = {(buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_MMASK) != 0,
+                    (buttons & SDL_BUTTON_RMASK) != 0};
+    const Clock::time_point now = Clock::now();
+    for (int b = 0; b < 3; ++b) {
+      if (!pressed_[b]) continue;
+      if (!first_seen_[b]) first_seen_[b] = now;
+      if (now - *first_seen_[b] < std::chrono::milliseconds(kClickSeenMs)) held[b] = true;
+      else pressed_[b] = false, first_seen_[b].reset();
+    }
+    mouse_.SetButtons(held[0], held[1], held[2]);
+  }
+
+  // The system pointer shows over the picture only while the driver's pointer
+  // is visible (never without a driver), and always over the black around it.
+  // Set here, when the screen is shown, so that the hide and show around a
+  // drawing inside one pass never make it flicker.
+  void ShowPointer() {
+    int window_x = 0, window_y = 0;
+    SDL_GetMouseState(&window_x, &window_y);
+    const bool over_picture =
+        SDL_GetMouseFocus() == window_->Window() && window_->OverPicture(Point{window_x, window_y});
+    const bool shown = !over_picture || (options_.mouse && mouse_.Visible());
+    if (shown != pointer_shown_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointer_shown_ = shown;
+  }
+
   // Shows the screen in the window, which opens when graphics mode is first
   // shown and closes when the program has left it.
   void Present() {
@@ -293,8 +412,13 @@ class WindowPlatform final : public Platform {
       window_.reset();
       return;
     }
-    if (!window_) window_ = std::make_unique<WindowScreen>(options_.scale, options_.fullscreen, options_.mouse);
+    if (!window_) {
+      window_ = std::make_unique<WindowScreen>(options_.scale, options_.fullscreen, screen_->Width(),
+                                               screen_->Height());
+      pointer_shown_ = true;
+    }
     window_->Present(*screen_);
+    ShowPointer();
   }
 
   const WindowOptions options_;
@@ -304,12 +428,14 @@ class WindowPlatform final : public Platform {
   std::unique_ptr<WindowSpeaker> speaker_;
   WindowKeyboard keyboard_;
   MouseDriver mouse_;
-  MouseState last_pointer_;
+  Point pointer_;  // the hand's pointer when last read, in picture pixels
+  bool pointer_known_ = false;
+  bool pointer_shown_ = true;  // the system pointer over the window
   std::array<bool, 3> pressed_{};  // left, middle, right pressed and not yet seen long enough
   std::array<std::optional<Clock::time_point>, 3> first_seen_;
   bool close_requested_ = false;
   bool waited_since_poll_ = true;
-  int idle_polls_ = 0;  // key polls in a row with no wait between them
+  Clock::time_point last_pump_;  // events were last taken in then
   int tone_hz_ = 0;
 };
 

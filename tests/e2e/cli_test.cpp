@@ -1,0 +1,90 @@
+// The command line's failures, as a table: what was asked, the exit code, and
+// the one line on standard error that says what went wrong. A request that
+// cannot be carried out never ends with exit code 0.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "e2e/run_program.h"
+
+namespace {
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;
+  int exit_code;
+  std::string message;  // standard error, whole (one line)
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+const FailureCase kFailures[] = {
+    {"UnknownOption", {"--frobnicate"}, 2,
+     "plinkart: The following argument was not expected: --frobnicate (see plinkart --help)"},
+    {"TwoPictures", {"a", "b"}, 2, "plinkart: The following argument was not expected: b (see plinkart --help)"},
+    {"ScaleOutOfRange", {"--scale", "0"}, 2, "plinkart: --scale: Value 0 not in range 1 to 16 (see plinkart --help)"},
+    {"UnknownAdapter", {"--headless", "--adapter", "vgaa"}, 2, "plinkart: unknown adapter 'vgaa' (see plinkart --help)"},
+    {"BadTime", {"--headless", "--time", "25:00:00"}, 2,
+     "plinkart: --time wants HH:MM:SS, not '25:00:00' (see plinkart --help)"},
+    {"MouseAndNoMouse", {"--mouse", "--no-mouse"}, 2,
+     "plinkart: --mouse and --no-mouse exclude each other (see plinkart --help)"},
+    {"KeysWithoutHeadless", {"--keys", "Esc"}, 2,
+     "plinkart: --keys, --keys-file, --screenshot, --time and --audio-out need --headless (see plinkart --help)"},
+    {"ScaleWhenHeadless", {"--headless", "--scale", "2"}, 2,
+     "plinkart: --scale and --fullscreen are for the window only (see plinkart --help)"},
+    {"KeysFileMissing", {"--headless", "--keys-file", "keys.txt"}, 2,
+     "plinkart: cannot read the key script keys.txt: No such file or directory"},
+    {"KeysFileIsAFolder", {"--headless", "--keys-file", "."}, 2,
+     "plinkart: cannot read the key script .: it is a folder"},
+    {"BadKeyScript", {"--headless", "--keys", "Esc Bogus"}, 2,
+     "plinkart: key script, line 1, column 5: token 'Bogus': is no key name, single character, \"text\", "
+     "wait:MS, click:X,Y, move:X,Y or shot:FILE"},
+    {"AudioOutIntoMissingFolder", {"--headless", "--keys", "Esc", "--audio-out", "out/sound.wav"}, 2,
+     "plinkart: cannot write out/sound.wav: no folder out"},
+    {"ScreenshotOntoAFolder", {"--headless", "--keys", "Esc", "--screenshot", "."}, 2,
+     "plinkart: cannot write .: it is a folder"},
+    {"ShotIntoMissingFolder", {"--headless", "--keys", "shot:pictures/a.png Esc"}, 2,
+     "plinkart: cannot write pictures/a.png: no folder pictures"},
+    {"ShotNeverReached", {"--headless", "--keys", "Esc shot:after.png"}, 1,
+     "plinkart: shot:after.png was not taken: the run ended before the keys before it were all read"},
+};
+
+class CommandLineFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(CommandLineFailure, SaysWhatWentWrongInOneLine) {
+  const FailureCase& c = GetParam();
+  const ProgramRun run = RunPlinkart(c.args);
+  EXPECT_EQ(run.exit_code, c.exit_code);
+  EXPECT_EQ(run.err, c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineFailure, testing::ValuesIn(kFailures),
+                         [](const testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+// Without a display the window says so in a line of its own, with the way to
+// run without one, before the program's own refusal of the missing adapter.
+TEST(CommandLine, NoDisplayIsToldBeforeTheAdapterRefusal) {
+  const ProgramRun folder = RunPlinkart({"--version"});  // a fresh folder to run in
+  const std::string output = (folder.folder / "no-display.txt").string();
+  const std::string command = "cd '" + folder.folder.string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" PLINKART_BINARY
+                              "' --seed 1 >'" + output + "' 2>&1 </dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(output);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string said = text.str();
+  const std::string no_display =
+      "plinkart: no display to open the window on (DISPLAY is not set); run 'plinkart --headless' to play "
+      "without a window\n";
+  const size_t refusal = said.find("Sorry, a COLOR EGA or better monitor is required for The Plinkart.\n");
+  EXPECT_EQ(said.rfind(no_display, 0), 0u) << said;
+  EXPECT_NE(refusal, std::string::npos) << said;
+}
+
+}  // namespace
