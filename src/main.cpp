@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
       "Exit codes: 0 normal end, 1 the program could not start, 2 bad command line or key script.");
 
   bool headless = false, fullscreen = false, mouse = false, no_mouse = false;
-  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out;
+  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out, midi_out;
   std::optional<uint32_t> seed;
   int scale = 0;
   std::vector<std::string> pictures, print_preview;
@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   app.add_option("--time", time_text, "headless only: time of day at start (default 12:00:00)")
       ->type_name("HH:MM:SS");
   app.add_option("--audio-out", audio_out, "headless only: WAV of everything the speaker played")->type_name("FILE");
+  app.add_option("--midi-out", midi_out, "MIDI file of every chord the speaker played")->type_name("FILE");
   app.add_option("--scale", scale, "window only: scale of the picture (default: the largest that fits)")
       ->type_name("N")
       ->check(CLI::Range(1, 16));
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   options.seed = seed;
   options.screenshot_path = screenshot;
   options.audio_out_path = audio_out;
+  options.midi_out_path = midi_out;
   if (!time_text.empty() && !ParseTimeOfDay(time_text, options.start_seconds))
     return UsageError(app, "--time wants HH:MM:SS, not '" + time_text + "'");
   if (!keys_file.empty()) {
