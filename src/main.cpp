@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
       "  click:X,Y  pointer to pixel (X,Y), left button held 100 ms     move:X,Y  pointer moves\n"
       "  shot:FILE  PNG of the screen once every key before it has been read\n"
       "When the script is used up and the program waits for a key, the run ends as closing the window does.\n"
-      "Window keys: Alt-Enter fullscreen, Ctrl-F5 screenshot, Ctrl-F6 start/stop a WAV capture.\n"
+      "Window keys: Alt-Enter fullscreen, Ctrl-F5 screenshot, Ctrl-F6 start/stop a WAV capture,\n"
+      "  Ctrl-F7 start/stop a MIDI capture.\n"
       "Exit codes: 0 normal end, 1 the program could not start, 2 bad command line or key script.");
 
   bool headless = false, fullscreen = false, mouse = false, no_mouse = false;
@@ -124,8 +125,16 @@ int main(int argc, char** argv) {
     options.mouse = !no_mouse;
     options.seed = seed;
     options.adapter = adapter->second;
-    auto platform = MakeWindowPlatform(options);
-    return RunProgram(*platform, picture);
+    options.midi_out_path = midi_out;
+    try {
+      auto platform = MakeWindowPlatform(options);
+      const int code = RunProgram(*platform, picture);
+      platform->Finish();
+      return code;
+    } catch (const std::runtime_error& e) {
+      std::cerr << "plinkart: " << e.what() << "\n";
+      return 1;
+    }
   }
 
   if (scale != 0 || fullscreen) return UsageError(app, "--scale and --fullscreen are for the window only");

@@ -84,4 +84,8 @@ class Platform {
 
   // The text screen that is left when graphics mode ends.
   virtual std::ostream& Console() = 0;
+
+  // Ends the run: recordings of the sound are written out and closed. Throws
+  // std::runtime_error, naming the file and the reason, when one cannot be.
+  virtual void Finish() {}
 };

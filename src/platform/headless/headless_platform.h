@@ -64,7 +64,7 @@ class HeadlessPlatform : public Platform {
 
   // Ends the run: the rest of the sound goes to the WAV file, which is closed,
   // and the MIDI file is written. Throws std::runtime_error when that fails.
-  void Finish();
+  void Finish() override;
   // A screenshot could not be written.
   bool Failed() const { return failed_; }
 
