@@ -112,6 +112,7 @@ bool OutputsWritable(const HeadlessOptions& options) {
   std::vector<std::string> outputs;
   if (!options.screenshot_path.empty()) outputs.push_back(options.screenshot_path);
   if (!options.audio_out_path.empty()) outputs.push_back(options.audio_out_path);
+  if (!options.midi_out_path.empty()) outputs.push_back(options.midi_out_path);
   for (const ScriptEvent& event : options.script)
     if (event.kind == ScriptEvent::kShot) outputs.push_back(event.file);
   for (const std::string& path : outputs) {
@@ -141,12 +142,13 @@ int main(int argc, char** argv) {
       "  click:X,Y  pointer to pixel (X,Y), left button held 100 ms     move:X,Y  pointer moves\n"
       "  shot:FILE  PNG of the screen once every key before it has been read\n"
       "When the script is used up and the program waits for a key, the run ends as closing the window does.\n"
-      "Window keys: Alt-Enter fullscreen, Ctrl-F5 screenshot, Ctrl-F6 start/stop a WAV capture.\n"
+      "Window keys: Alt-Enter fullscreen, Ctrl-F5 screenshot, Ctrl-F6 start/stop a WAV capture,\n"
+      "  Ctrl-F7 start/stop a MIDI capture.\n"
       "Exit codes: 0 normal end, 1 the program could not start or a file asked for was not written,\n"
       "2 bad command line or key script (also a key file that cannot be read, an output that cannot be written).");
 
   bool headless = false, fullscreen = false, mouse = false, no_mouse = false;
-  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out;
+  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out, midi_out;
   std::optional<uint32_t> seed;
   int scale = 0;
   std::string picture, printer = "plinka.prn";
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
   app.add_option("--time", time_text, "headless only: time of day at start (default 12:00:00)")
       ->type_name("HH:MM:SS");
   app.add_option("--audio-out", audio_out, "headless only: WAV of everything the speaker played")->type_name("FILE");
+  app.add_option("--midi-out", midi_out, "MIDI file of every chord the speaker played")->type_name("FILE");
   app.add_option("--scale", scale, "window only: start size, N times 640 x 480 (default: the largest that fits)")
       ->type_name("N")
       ->check(CLI::Range(1, 16));
@@ -206,9 +209,12 @@ int main(int argc, char** argv) {
     options.mouse = !no_mouse;
     options.seed = seed;
     options.adapter = adapter->second;
+    options.midi_out_path = midi_out;
     try {
       auto platform = MakeWindowPlatform(options);
-      return RunProgram(*platform, picture);
+      const int code = RunProgram(*platform, picture);
+      platform->Finish();
+      return code;
     } catch (const std::runtime_error& e) {
       std::cerr << "plinkart: " << e.what() << "\n";
       return 1;
@@ -222,6 +228,7 @@ int main(int argc, char** argv) {
   options.seed = seed;
   options.screenshot_path = screenshot;
   options.audio_out_path = audio_out;
+  options.midi_out_path = midi_out;
   if (!time_text.empty() && !ParseTimeOfDay(time_text, options.start_seconds))
     return UsageError("--time wants HH:MM:SS, not '" + time_text + "'");
   std::string why;

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "files/drawing_files.h"
 #include "grid/grid_display.h"
+#include "grid/grid_history.h"
 #include "grid/song_grid.h"
 #include "grid/status_line.h"
 #include "music/calibration.h"
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr uint16_t kEnterCode = 13;
+constexpr uint16_t kUndoCode = 26;  // Ctrl-Z
+constexpr uint16_t kRedoCode = 25;  // Ctrl-Y
 constexpr int kClickHoldMs = 200;
 constexpr int kNoteDuration = 4;
 
@@ -292,6 +295,35 @@ const std::map<uint16_t, Command>& CommandTable() {
 
 bool IsNoteKey(uint16_t code) { return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'c'); }
 
+bool IsCursorKey(uint16_t code) {
+  static const uint16_t kCursorKeys[] = {205, 203, 200, 208, 201, 209, 199, 207};
+  return std::find(std::begin(kCursorKeys), std::end(kCursorKeys), code) != std::end(kCursorKeys);
+}
+
+// A cursor key held in Draw or Erase mode paints a line; the line is undone as one step.
+int HeldPaintKey(uint16_t code) {
+  const bool painting = Grid.EditMode == Draw || Grid.EditMode == Erase;
+  return painting && IsCursorKey(code) ? code + 256 * Grid.EditMode : 0;
+}
+
+// Ctrl-Z and Ctrl-Y change the drawing and nothing else. They skip the tail:
+// in Draw or Erase mode it would paint the cursor cell again, a new change that
+// would end the redo steps at once.
+void TakeHistoryStep(GridStepDone (*take)()) {
+  const GridStepDone done = take();
+  if (!done.done) return;
+  if (done.layout_changed) {
+    Redraw();
+    return;
+  }
+  DrawCell(Grid.CursorColumn, Grid.CursorRow);
+  for (const uint16_t index : done.cells) {
+    const int column = CellColumn(index), row = CellRow(index);
+    if (column >= 1 && column <= Grid.ColumnCount && row >= 1 && row <= Grid.RowCount) DrawCell(column, row);
+  }
+  DrawCursor();
+}
+
 void Tail() {
   const int column = std::clamp<int>(Grid.CursorColumn, 1, Grid.ColumnCount);
   const int row = std::clamp<int>(Grid.CursorRow, 1, Grid.RowCount);
@@ -326,9 +358,12 @@ void Pass() {
     ShowHelp(Program.ProgramId);
     RedrawGrid();
   }
-  if (Toolkit.LastKeyCode != 0) {
+  const uint16_t code = Toolkit.LastKeyCode;
+  if (code == kUndoCode || code == kRedoCode) {
+    TakeHistoryStep(code == kUndoCode ? UndoGridStep : RedoGridStep);
+  } else if (code != 0) {
+    const GridSnapshot before = TakeGridSnapshot();
     DrawCell(Grid.CursorColumn, Grid.CursorRow);
-    const uint16_t code = Toolkit.LastKeyCode;
     if (IsNoteKey(code)) {
       NoteKey();
     } else {
@@ -336,6 +371,7 @@ void Pass() {
       if (command != CommandTable().end()) command->second();
     }
     Tail();
+    RecordGridStep(before, HeldPaintKey(code));
   }
   if (Flash.FlashPlaying) FlashStep();
   if (Players.PlayersRunning) PlayerStep();

@@ -11,6 +11,7 @@
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
 #include "grid/grid_display.h"
+#include "grid/grid_history.h"
 #include "grid/song_grid.h"
 #include "music/calibration.h"
 #include "music/demo_mode.h"
@@ -46,6 +47,7 @@ int ShutDown(Platform& platform) {
 void ResetProgramState() {
   Program = ProgramState{};
   Grid = GridState{};
+  History = GridHistoryState{};
   Display = DisplayState{};
   StatusLine = StatusLineState{};
   Toolkit = ToolkitState{};

@@ -20,12 +20,15 @@ const std::array<uint16_t, 108> NoteStepTable = {
 
 namespace {
 constexpr int kLastEntry = static_cast<int>(NoteStepTable.size()) - 1;
+constexpr int kMidiNoteOfEntry0 = 20;  // entry 49, the A of 440 Hz, is MIDI note 69
+
+// The table entry a note sounds; 0 for a silent voice.
+int TableEntry(int16_t note) { return note <= 0 ? 0 : std::clamp(note + Timing.NoteShift, 1, kLastEntry); }
 }  // namespace
 
-uint16_t NoteStep(int16_t note) {
-  if (note <= 0) return 0;
-  return NoteStepTable[std::clamp(note + Timing.NoteShift, 1, kLastEntry)];
-}
+uint16_t NoteStep(int16_t note) { return NoteStepTable[TableEntry(note)]; }
+
+int SoundingMidiNote(int16_t note) { return note <= 0 ? 0 : TableEntry(note) + kMidiNoteOfEntry0; }
 
 std::vector<uint8_t> ChordPortBytes(const ChordNotes& notes, uint16_t duration) {
   std::vector<uint8_t> bytes;
@@ -55,6 +58,11 @@ std::vector<uint8_t> SpeakerLevelsOf(std::vector<uint8_t> port_bytes) {
 
 void SpeakerChord(int16_t note1, int16_t note2, int16_t note3, int16_t note4, int16_t note5,
                   uint16_t duration) {
-  const std::vector<uint8_t> levels = SpeakerLevelsOf(ChordPortBytes({note1, note2, note3, note4, note5}, duration));
-  if (!levels.empty()) Pc().SpeakerLevels(levels);
+  const ChordNotes notes = {note1, note2, note3, note4, note5};
+  const std::vector<uint8_t> levels = SpeakerLevelsOf(ChordPortBytes(notes, duration));
+  if (levels.empty()) return;
+  std::vector<int> midi_notes;
+  for (const int16_t note : notes) midi_notes.push_back(SoundingMidiNote(note));
+  Pc().SoundingNotes(midi_notes);
+  Pc().SpeakerLevels(levels);
 }

@@ -24,6 +24,10 @@ using ChordNotes = std::array<int16_t, kVoiceCount>;
 // its last entry.
 uint16_t NoteStep(int16_t note);
 
+// The pitch that note sounds with the current NoteShift, as a MIDI note number:
+// table entry 49 (A, 440 Hz) is 69. 0 for a silent voice.
+int SoundingMidiNote(int16_t note);
+
 // Every byte a chord writes to the speaker port, in order: five per loop
 // iteration, ChordLoopCount iterations per duration unit, then the closing
 // kSpeakerLowByte. Empty for a duration of 0.

@@ -60,6 +60,10 @@ class Platform {
   // the timer-driven tone generator, which sounds until SpeakerOff. A chord
   // already sounded is heard to its end.
   virtual void SpeakerLevels(const std::vector<uint8_t>& levels) = 0;
+  // Called just before SpeakerLevels with the notes those levels sound, for a
+  // record of the music: the MIDI note (69: A, 440 Hz) of each voice, 0 for a
+  // silent one.
+  virtual void SoundingNotes(const std::vector<int>& /*midi_notes*/) {}
   virtual void SpeakerTone(int frequency_hz) = 0;
   virtual void SpeakerOff() = 0;
 
@@ -80,4 +84,8 @@ class Platform {
 
   // The text screen that is left when graphics mode ends.
   virtual std::ostream& Console() = 0;
+
+  // Ends the run: recordings of the sound are written out and closed. Throws
+  // std::runtime_error, naming the file and the reason, when one cannot be.
+  virtual void Finish() {}
 };

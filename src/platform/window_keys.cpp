@@ -14,6 +14,7 @@ const CommandKey kCommandKeys[] = {
     {"Enter", false, true, WindowCommand::kToggleFullscreen},
     {"F5", true, false, WindowCommand::kScreenshot},
     {"F6", true, false, WindowCommand::kToggleSoundCapture},
+    {"F7", true, false, WindowCommand::kToggleMidiCapture},
 };
 
 // What a keypad key is when it does not type its digit ("" for keypad 5).

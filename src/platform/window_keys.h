@@ -16,7 +16,7 @@ struct KeyModifiers {
 };
 
 // Keys the window keeps for itself; they never reach the program.
-enum class WindowCommand { kNone, kToggleFullscreen, kScreenshot, kToggleSoundCapture };
+enum class WindowCommand { kNone, kToggleFullscreen, kScreenshot, kToggleSoundCapture, kToggleMidiCapture };
 
 class WindowKeyboard {
  public:

@@ -151,4 +151,27 @@ if command -v import >/dev/null && command -v compare >/dev/null; then
 fi
 xdotool key F6
 end_window players
+# 4. --midi-out records every chord; Ctrl-F7 records from one press to the next,
+#    into the current folder, and never reaches the program.
+if command -v midicsv >/dev/null; then
+  start_window midi --no-mouse --midi-out song.mid
+  xdotool key --delay 400 m 5 Right 7
+  sleep 0.5
+  xdotool key ctrl+F7
+  sleep 0.3
+  xdotool key 9
+  sleep 0.8
+  xdotool key ctrl+F7
+  end_window midi
+  # Each painted note as "MIDI-note:length-in-ticks"; a tick is one loop iteration.
+  notes() {
+    midicsv "$1" | awk -F', ' '$3 == "Note_on_c" && $6 > 0 { start[$4] = $2; note[$4] = $5 }
+                               $3 == "Note_off_c" { printf "%s:%d ", note[$4], $2 - start[$4] }'
+  }
+  whole=$(notes "$work/midi/song.mid")
+  [ "$whole" = "49:10180 51:10180 53:10180 " ] || fail "--midi-out holds '$whole'"
+  captured=$(notes "$work/midi/plinkart-001.mid")
+  [ "$captured" = "53:10180 " ] || fail "the Ctrl-F7 capture holds '$captured'"
+  echo "MIDI: --midi-out and Ctrl-F7 hold the notes that sounded"
+fi
 echo "PASS: held keys, clicks at two scales and keys while players run all work in the window"

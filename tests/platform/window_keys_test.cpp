@@ -135,6 +135,7 @@ TEST(WindowKeys, WindowCommandsNeverReachTheProgram) {
       {{"Keypad-Enter", kAlt, ""}, WindowCommand::kToggleFullscreen},
       {{"F5", kCtrl, ""}, WindowCommand::kScreenshot},
       {{"F6", kCtrl, ""}, WindowCommand::kToggleSoundCapture},
+      {{"F7", kCtrl, ""}, WindowCommand::kToggleMidiCapture},
   };
   for (const Case& c : cases) {
     WindowKeyboard keyboard;

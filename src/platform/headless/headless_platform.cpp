@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/audio/midi_writer.h"
 #include "platform/audio/speaker_sound.h"
 #include "platform/png_file.h"
 #include "platform/raster/raster.h"
@@ -19,6 +20,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
     sound_ = std::make_unique<SpeakerSound>();
     wav_ = std::make_unique<WavWriter>(options_.audio_out_path);
   }
+  if (!options_.midi_out_path.empty()) midi_ = std::make_unique<MidiWriter>(options_.midi_out_path);
   DeliverArrived();
 }
 
@@ -126,7 +128,14 @@ void HeadlessPlatform::CatchUpSound() {
   wav_->Write(sound_->TakePcm());
 }
 
+void HeadlessPlatform::SoundingNotes(const std::vector<int>& midi_notes) { sounding_notes_ = midi_notes; }
+
 void HeadlessPlatform::SpeakerLevels(const std::vector<uint8_t>& levels) {
+  if (midi_) {
+    const int64_t start_level = (now_ticks_ + kTicksPerLevel / 2) / kTicksPerLevel;
+    midi_->Chord(sounding_notes_, start_level, static_cast<int64_t>(levels.size()));
+  }
+  sounding_notes_.clear();
   if (sound_) {
     CatchUpSound();
     sound_->AddLevels(levels.data(), levels.size());
@@ -165,6 +174,7 @@ uint32_t HeadlessPlatform::RandomSeed() {
 std::ostream& HeadlessPlatform::Console() { return options_.console ? *options_.console : std::cout; }
 
 void HeadlessPlatform::Finish() {
+  if (midi_) midi_->Close();
   if (!sound_) return;
   CatchUpSound();
   sound_->Flush();

@@ -14,6 +14,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
 
+class MidiWriter;
 class SpeakerSound;
 class WavWriter;
 
@@ -25,12 +26,13 @@ struct HeadlessOptions {
   int start_seconds = 12 * 3600;  // time of day at the start
   std::string screenshot_path;    // PNG of the last screen before graphics mode is left
   std::string audio_out_path;     // WAV of everything the speaker played
+  std::string midi_out_path;      // MIDI file of every chord the speaker played
   std::ostream* console = nullptr;  // standard output when null
 };
 
 class HeadlessPlatform : public Platform {
  public:
-  // Throws std::runtime_error when the WAV file cannot be created.
+  // Throws std::runtime_error when the WAV or MIDI file cannot be created.
   explicit HeadlessPlatform(HeadlessOptions options);
   ~HeadlessPlatform() override;
 
@@ -42,6 +44,7 @@ class HeadlessPlatform : public Platform {
   int SecondsOfDay() override;
   void DelayMs(int ms) override;
   void SpeakerLevels(const std::vector<uint8_t>& levels) override;
+  void SoundingNotes(const std::vector<int>& midi_notes) override;
   void SpeakerTone(int frequency_hz) override;
   void SpeakerOff() override;
   bool MousePresent() override;
@@ -59,8 +62,9 @@ class HeadlessPlatform : public Platform {
   static constexpr int64_t kTicksPerSecond = 1004000;  // whole ticks per millisecond and per speaker level
   int64_t NowTicks() const { return now_ticks_; }
 
-  // Ends the run: the rest of the sound goes to the WAV file, which is closed.
-  void Finish();
+  // Ends the run: the rest of the sound goes to the WAV file, which is closed,
+  // and the MIDI file is written. Throws std::runtime_error when that fails.
+  void Finish() override;
   // A screenshot could not be written.
   bool Failed() const { return failed_; }
   // The files of the script's shot: tokens the run ended before.
@@ -87,5 +91,7 @@ class HeadlessPlatform : public Platform {
   int64_t sound_ticks_ = 0;  // the sound is rendered up to here
   std::unique_ptr<SpeakerSound> sound_;
   std::unique_ptr<WavWriter> wav_;
+  std::unique_ptr<MidiWriter> midi_;
+  std::vector<int> sounding_notes_;  // of the next SpeakerLevels
   bool failed_ = false;
 };

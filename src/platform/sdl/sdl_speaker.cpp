@@ -28,6 +28,15 @@ static_assert(kFillBelowSeconds + kFillMs / 1000.0 < WindowSpeaker::kChordMargin
 
 WindowSpeaker::~WindowSpeaker() {
   if (capture_) capture_->Close();
+  // Finish reports a failed --midi-out; here it can only be told.
+  for (MidiRecording* midi : {&midi_out_, &midi_capture_}) {
+    if (!midi->writer) continue;
+    try {
+      midi->writer->Close();
+    } catch (const std::runtime_error& error) {
+      std::cerr << "plinkart: " << error.what() << "\n";
+    }
+  }
   if (device_ != 0) SDL_CloseAudioDevice(device_);
 }
 
@@ -52,6 +61,7 @@ void WindowSpeaker::OpenDevice() {
 }
 
 void WindowSpeaker::Emit(size_t level_count) {
+  timeline_levels_ += static_cast<int64_t>(level_count);
   const std::vector<int16_t> pcm = sound_.TakePcm();
   if (capture_) capture_->Write(pcm);
   if (device_ != 0) {
@@ -65,8 +75,11 @@ void WindowSpeaker::Emit(size_t level_count) {
   }
 }
 
-void WindowSpeaker::Levels(const std::vector<uint8_t>& levels) {
+void WindowSpeaker::Levels(const std::vector<uint8_t>& levels, const std::vector<int>& midi_notes) {
   OpenDevice();
+  for (const MidiRecording* midi : {&midi_out_, &midi_capture_})
+    if (midi->writer)
+      midi->writer->Chord(midi_notes, timeline_levels_ - midi->start_level, static_cast<int64_t>(levels.size()));
   sound_.AddLevels(levels.data(), levels.size());
   Emit(levels.size());
   tail_ms_ = kTailMs;
@@ -87,8 +100,10 @@ double WindowSpeaker::QueuedSeconds() const {
 }
 
 void WindowSpeaker::KeepTimeLine() {
-  if (device_ == 0 && !capture_) return;
-  while ((tail_ms_ > 0 || capture_) && QueuedSeconds() < kFillBelowSeconds) {
+  // A capture's time line goes on in silence, so that its pauses are kept.
+  const bool capturing = capture_ || midi_out_.writer || midi_capture_.writer;
+  if (device_ == 0 && !capturing) return;
+  while ((tail_ms_ > 0 || capturing) && QueuedSeconds() < kFillBelowSeconds) {
     sound_.AddSilence(kFillLevels);
     Emit(kFillLevels);
     tail_ms_ -= kFillMs;
@@ -120,6 +135,33 @@ void WindowSpeaker::ToggleCapture() {
   try {
     capture_ = std::make_unique<WavWriter>(path);
     std::cerr << "plinkart: capturing the sound into " << path << "\n";
+  } catch (const std::runtime_error& error) {
+    std::cerr << "plinkart: " << error.what() << "\n";
+  }
+}
+
+void WindowSpeaker::StartMidiOut(const std::string& path) {
+  midi_out_ = {std::make_unique<MidiWriter>(path), timeline_levels_};
+}
+
+void WindowSpeaker::FinishMidiOut() {
+  if (!midi_out_.writer) return;
+  const std::unique_ptr<MidiWriter> writer = std::move(midi_out_.writer);
+  writer->Close();
+}
+
+void WindowSpeaker::ToggleMidiCapture() {
+  try {
+    if (midi_capture_.writer) {
+      const std::unique_ptr<MidiWriter> writer = std::move(midi_capture_.writer);
+      writer->Close();
+      std::cerr << "plinkart: MIDI capture stopped\n";
+      return;
+    }
+    const std::string path = FreeNumberedFile("mid");
+    if (path.empty()) return;
+    midi_capture_ = {std::make_unique<MidiWriter>(path), timeline_levels_};
+    std::cerr << "plinkart: capturing the chords into " << path << "\n";
   } catch (const std::runtime_error& error) {
     std::cerr << "plinkart: " << error.what() << "\n";
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/midi_writer.h"
 #include "platform/audio/speaker_sound.h"
 
 class WindowSpeaker {
@@ -25,7 +26,8 @@ class WindowSpeaker {
   WindowSpeaker(const WindowSpeaker&) = delete;
   WindowSpeaker& operator=(const WindowSpeaker&) = delete;
 
-  void Levels(const std::vector<uint8_t>& levels);
+  // midi_notes: what the levels sound, for a MIDI capture (see Platform::SoundingNotes).
+  void Levels(const std::vector<uint8_t>& levels, const std::vector<int>& midi_notes);
   void Tone(int frequency_hz, int duration_ms);
   // Sound queued and not yet heard.
   double QueuedSeconds() const;
@@ -38,6 +40,14 @@ class WindowSpeaker {
   std::chrono::milliseconds NextTimeLineWork() const;
   // Starts or stops writing everything the speaker plays into plinkart-NNN.wav.
   void ToggleCapture();
+  // Every chord from now on into a MIDI file, until FinishMidiOut; throws
+  // std::runtime_error when the file cannot be created.
+  void StartMidiOut(const std::string& path);
+  // Writes that file; throws std::runtime_error when it cannot.
+  void FinishMidiOut();
+  // Starts or stops a MIDI capture of the chords into plinkart-NNN.mid, beside
+  // the MIDI file of the whole run, if any.
+  void ToggleMidiCapture();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -52,4 +62,10 @@ class WindowSpeaker {
   Clock::time_point silent_end_;  // without a device: when the rendered sound ends
   int tail_ms_ = 0;               // silence still to add after the last sound
   std::unique_ptr<WavWriter> capture_;
+  int64_t timeline_levels_ = 0;  // levels rendered since the start
+  struct MidiRecording {
+    std::unique_ptr<MidiWriter> writer;
+    int64_t start_level = 0;
+  };
+  MidiRecording midi_out_, midi_capture_;
 };

@@ -102,7 +102,9 @@ bool OpenDisplay() {
 
 class WindowPlatform final : public Platform {
  public:
-  explicit WindowPlatform(const WindowOptions& options) : options_(options), video_(OpenDisplay()) {}
+  explicit WindowPlatform(const WindowOptions& options) : options_(options), video_(OpenDisplay()) {
+    if (!options_.midi_out_path.empty()) Speaker().StartMidiOut(options_.midi_out_path);
+  }
 
   ~WindowPlatform() override {
     window_.reset();
@@ -171,7 +173,8 @@ class WindowPlatform final : public Platform {
     tone_hz_ = 0;  // the synthesiser's port writes close the timer's gate
     if (levels.empty()) return;
     const double ahead = Speaker().QueuedSeconds();
-    Speaker().Levels(levels);
+    Speaker().Levels(levels, sounding_notes_);
+    sounding_notes_.clear();
     // Wait for the queue to drain to the margin; never much longer than the
     // sound takes at its nominal rate, should the device stall or run slow.
     const double chord_seconds = static_cast<double>(levels.size()) / kSpeakerLevelsPerSecond;
@@ -182,6 +185,8 @@ class WindowPlatform final : public Platform {
       return std::min(drain_seconds, Seconds(give_up - Clock::now()).count());
     });
   }
+
+  void SoundingNotes(const std::vector<int>& midi_notes) override { sounding_notes_ = midi_notes; }
 
   void SpeakerTone(int frequency_hz) override { tone_hz_ = std::max(frequency_hz, 0); }
 
@@ -229,6 +234,10 @@ class WindowPlatform final : public Platform {
   }
 
   std::ostream& Console() override { return std::cout; }
+
+  void Finish() override {
+    if (speaker_) speaker_->FinishMidiOut();
+  }
 
  private:
   WindowSpeaker& Speaker() {
@@ -340,6 +349,9 @@ class WindowPlatform final : public Platform {
       case WindowCommand::kToggleSoundCapture:
         Speaker().ToggleCapture();
         break;
+      case WindowCommand::kToggleMidiCapture:
+        Speaker().ToggleMidiCapture();
+        break;
       case WindowCommand::kNone:
         break;
     }
@@ -437,6 +449,7 @@ class WindowPlatform final : public Platform {
   bool waited_since_poll_ = true;
   Clock::time_point last_pump_;  // events were last taken in then
   int tone_hz_ = 0;
+  std::vector<int> sounding_notes_;  // of the next SpeakerLevels
 };
 
 }  // namespace

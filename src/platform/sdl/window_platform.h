@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -12,7 +13,9 @@ struct WindowOptions {
   bool mouse = true;        // a mouse driver is present
   std::optional<uint32_t> seed;
   AdapterAnswer adapter;
+  std::string midi_out_path;  // MIDI file of every chord the speaker played
 };
 
-// Returns a platform whose DetectAdapter answers kNoAdapter when no display can be opened.
+// Returns a platform whose DetectAdapter answers kNoAdapter when no display can
+// be opened. Throws std::runtime_error when the MIDI file cannot be created.
 std::unique_ptr<Platform> MakeWindowPlatform(const WindowOptions& options);
