@@ -3,7 +3,9 @@
 # /proc for SECONDS (default 10) after it has settled; prints the share of one
 # core it used and how often its threads woke (context switches a second).
 # Usage: bench/idle.sh [PATH-TO-PLINKART] [SECONDS]
-# Options passed on to the program go in PLINKART_ARGS (default: --seed 7).
+# Options passed on to the program go in PLINKART_ARGS (default: --seed 7); the
+# keys typed before the watch in BENCH_KEYS (default Right; for three players
+# running: BENCH_KEYS="5 Right 7 Right 9 F5 F5 F6").
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 binary=$(realpath "${1:-$here/../build/plinkart}")
@@ -22,7 +24,8 @@ window=""
 for _ in $(seq 100); do window=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1 || true); [ -n "$window" ] && break; sleep 0.1; done
 [ -n "$window" ] || { echo "no window" >&2; exit 1; }
 # A key ends the demonstration the program starts with (Right: the cursor moves one cell).
-xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key Right
+# shellcheck disable=SC2086
+xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key --delay 150 ${BENCH_KEYS:-Right}
 sleep 3  # start-up is over, the last note has faded
 
 # Processor time of all the process's threads in nanoseconds (schedstat, exact
