@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux
   xvfb xauth xdotool
-  midicsv
+  midicsv help2man desktop-file-utils
   clang libclang-rt-14-dev
   openbox x11-utils imagemagick  # window tests: a window manager, xwininfo and xprop, screen grabs
 )

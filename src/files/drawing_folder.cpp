@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/machine.h"
+#include "toolkit/data_folder.h"
 #include "toolkit/program_exit.h"
 
 namespace fs = std::filesystem;
@@ -113,13 +114,7 @@ std::vector<std::string> StoredDrawings(const std::string& ending) {
   return drawings;
 }
 
-std::string ShippedDrawingsFolder() {
-  for (const char* folder : {PLINKART_INSTALLED_DRAWINGS, PLINKART_SOURCE_DRAWINGS}) {
-    std::error_code error;
-    if (fs::is_directory(folder, error)) return folder;
-  }
-  return "";
-}
+std::string ShippedDrawingsFolder() { return ShippedDataFolder(kDrawingFolder); }
 
 void PrepareDrawingFolder() {
   std::error_code error;

@@ -21,8 +21,8 @@ std::string FindStoredName(const std::string& name);
 // with such a name are listed too.
 std::vector<std::string> StoredDrawings(const std::string& ending);
 
-// The folder of example drawings shipped with the program: the installed data
-// folder, or the one beside the sources in a build tree; empty when neither exists.
+// The folder of example drawings shipped with the program (see ShippedDataFolder);
+// empty when there is none.
 std::string ShippedDrawingsFolder();
 
 // Makes sure the drawing folder exists. The first time, it makes the folder,

@@ -32,7 +32,6 @@ struct HelpPage {
 
 }  // namespace
 
-std::vector<std::string> HelpState::ProgramDataFolders() { return {PLINKART_INSTALLED_DATA, PLINKART_SOURCE_DATA}; }
 
 std::string HelpFilePath(const std::string& name) {
   const std::string file = name + ".hlp";

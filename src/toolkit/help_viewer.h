@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/data_folder.h"
+
 struct HelpState {
   std::vector<std::string> PackageFileList;  // names of up to 12 characters
-  // Where the help text is looked for last: the installed program's data, and
-  // in a build tree the data beside the sources.
+  // Where the help text is looked for last (see ProgramDataFolders).
   std::vector<std::string> DataFolders = ProgramDataFolders();
-
-  static std::vector<std::string> ProgramDataFolders();
 };
 
 extern HelpState Help;
