@@ -49,10 +49,6 @@ void Redraw() {
   RedrawGrid();
 }
 
-void ReadPointer() {
-  MouseStatus(Pointer.MouseX, Pointer.MouseY, Pointer.LeftButton, Pointer.MiddleButton, Pointer.RightButton);
-}
-
 // The cell under the pointer. A pointer beyond the last dot maps past the grid,
 // so it is held to the grid at once, before any cell is read or drawn there.
 void CursorToPointer() {
@@ -104,7 +100,7 @@ void NoteKey() {
     ReadPointer();
     CursorToPointer();
   }
-  const int value = Toolkit.LastKeyChar == '0' ? 0 : DigitValue(std::string(1, static_cast<char>(Toolkit.LastKeyChar)));
+  const int value = DigitValue(std::string(1, static_cast<char>(Toolkit.LastKeyChar)));
   PaintCursorCell(1, value == 0 ? 0 : value + 12 * Grid.CurrentOctave);
   if (Grid.EditMode == Erase) {
     Grid.EditMode = Move;

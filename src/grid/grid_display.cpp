@@ -170,7 +170,7 @@ void DrawCell(int column, int row) {
 
   bool pointer_hidden = false;
   if (Display.MouseInUse) {
-    MouseStatus(Pointer.MouseX, Pointer.MouseY, Pointer.LeftButton, Pointer.MiddleButton, Pointer.RightButton);
+    ReadPointer();
     pointer_hidden = std::abs(x - Pointer.MouseX) + std::abs(y - Pointer.MouseY) < kPointerNear;
     if (pointer_hidden) MouseHide();
   }

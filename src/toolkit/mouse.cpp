@@ -56,6 +56,10 @@ void MouseStatus(int16_t& x, int16_t& y, bool& left, bool& middle, bool& right) 
   middle = bx & 4;
 }
 
+void ReadPointer() {
+  MouseStatus(Pointer.MouseX, Pointer.MouseY, Pointer.LeftButton, Pointer.MiddleButton, Pointer.RightButton);
+}
+
 void MouseSetPosition(int x, int y) { Call(kSetPosition, static_cast<uint16_t>(x), static_cast<uint16_t>(y)); }
 void MouseSetXRange(int low, int high) { Call(kXRange, static_cast<uint16_t>(low), static_cast<uint16_t>(high)); }
 void MouseSetYRange(int low, int high) { Call(kYRange, static_cast<uint16_t>(low), static_cast<uint16_t>(high)); }

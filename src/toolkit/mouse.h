@@ -21,6 +21,8 @@ void MouseReset();
 void MouseShow();
 void MouseHide();
 void MouseStatus(int16_t& x, int16_t& y, bool& left, bool& middle, bool& right);
+// MouseStatus into the recorded pointer state.
+void ReadPointer();
 void MouseSetPosition(int x, int y);
 void MouseSetXRange(int low, int high);
 void MouseSetYRange(int low, int high);
