@@ -13,7 +13,7 @@ trap bench_cleanup EXIT
 
 start_xvfb() {
   local size=$1 wm=${2:-}
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$bench_work/display" 2>"$bench_work/xvfb.txt" &
+  Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$bench_work/display" 2>"$bench_work/xvfb.txt" &
   bench_pids+=($!)
   for _ in $(seq 100); do [ -s "$bench_work/display" ] && break; sleep 0.1; done
   [ -s "$bench_work/display" ] || { echo "Xvfb did not start: $(cat "$bench_work/xvfb.txt")" >&2; exit 1; }

@@ -9,45 +9,10 @@ set -u
 binary=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-    exit 0
-  fi
-done
-[ "${PLINKART_SANITIZE:-OFF}" = ON ] && export ASAN_OPTIONS=detect_leaks=0
-export SDL_AUDIODRIVER=dummy  # no sound device needed; Ctrl-F6 still captures what is played
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-editor-window.XXXXXX")
-xvfb_pid="" program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  kept=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-editor-window-failed.XXXXXX")
-  cp -r "$work"/. "$kept"/ 2>/dev/null
-  echo "pictures, sound and output kept in $kept"
-  exit 1
-}
-deadline_seconds=240
-retry() {  # tenths of a second, command...
-  local tries=$1; shift
-  for ((i = 0; i < tries; ++i)); do
-    "$@" && return 0
-    ((SECONDS < deadline_seconds)) || fail "still waiting after $deadline_seconds s for: $*"
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
-retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
-export DISPLAY=":$(head -n1 "$work/display")"
+name=editor-window deadline_seconds=240
+. "$here/x_session.sh"
+need_tools Xvfb xdotool python3
+start_x_server 1600x1200
 
 start_window() {  # folder, options...
   local folder=$1; shift

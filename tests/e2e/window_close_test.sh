@@ -5,40 +5,10 @@
 set -u
 binary=$(realpath "$1")
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-    exit 0
-  fi
-done
-[ "${PLINKART_SANITIZE:-OFF}" = ON ] && export ASAN_OPTIONS=detect_leaks=0
-export SDL_AUDIODRIVER=dummy
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-window-close.XXXXXX")
-xvfb_pid="" program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  kept=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-window-close-failed.XXXXXX")
-  cp -r "$work"/. "$kept"/ 2>/dev/null
-  echo "output kept in $kept"
-  exit 1
-}
-retry() {  # tenths of a second, command...
-  local tries=$1; shift
-  for ((i = 0; i < tries; ++i)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
-retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
-export DISPLAY=":$(head -n1 "$work/display")"
+name=window-close
+. "$(dirname "$0")/x_session.sh"
+need_tools Xvfb xdotool
+start_x_server 1024x768
 
 # Where the program stands when the window is closed: the keys that bring it
 # there (none: the title show; "wait" alone: demo mode), then how long to let it run.

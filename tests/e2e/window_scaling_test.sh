@@ -9,74 +9,29 @@
 set -u
 binary=$(realpath "$1")
 
-for tool in Xvfb xdpyinfo xdotool xwininfo xprop import identify compare openbox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-    exit 0
-  fi
-done
+name=scaling-test deadline_seconds=400
+. "$(dirname "$0")/x_session.sh"
+need_tools Xvfb xdotool xwininfo xprop import identify compare openbox
 # The real ImageMagick convert (a program of the same name may come first on the PATH).
 magick=""
 for candidate in convert-im6.q16 magick /usr/bin/convert; do
   command -v "$candidate" >/dev/null && { magick=$candidate; break; }
 done
 [ -n "$magick" ] || { echo "SKIP: ImageMagick's convert is not installed"; exit 0; }
-[ "${PLINKART_SANITIZE:-OFF}" = ON ] && export ASAN_OPTIONS=detect_leaks=0
-export SDL_AUDIODRIVER=dummy
-
 screen_width=1920 screen_height=1080
-work=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-scaling-test.XXXXXX")
-xvfb_pid="" wm_pid="" program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$work" ] && rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  kept=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-scaling-failed.XXXXXX")
-  cp -r "$work"/. "$kept"/ 2>/dev/null
-  echo "screens, expected pictures and output kept in $kept"
-  exit 1
-}
-deadline_seconds=400
-retry() {  # tenths of a second, command...
-  local tries=$1; shift
-  for ((i = 0; i < tries; ++i)); do
-    "$@" && return 0
-    ((SECONDS < deadline_seconds)) || fail "still waiting after $deadline_seconds s for: $*"
-    sleep 0.1
-  done
-  return 1
-}
-
-# A display number of its own, far from those that Xvfb -displayfd hands out
-# from 0: two X servers choosing a number at the same moment can leave one of
-# them unreachable.
-for number in $(seq 90 129); do
-  [ -e "/tmp/.X$number-lock" ] && continue
-  Xvfb ":$number" -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 2>"$work/xvfb.txt" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    xdpyinfo -display ":$number" >/dev/null 2>&1 && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if xdpyinfo -display ":$number" >/dev/null 2>&1; then
-    export DISPLAY=":$number"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
+start_x_server "${screen_width}x${screen_height}"
 
 start_wm() {
-  openbox --sm-disable >"$work/openbox.txt" 2>&1 &
-  wm_pid=$!
-  retry 300 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
-    fail "openbox did not take the screen: $(cat "$work/openbox.txt")"
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  for attempt in 1 2; do
+    openbox --sm-disable >"$work/openbox.txt" 2>&1 &
+    wm_pid=$!
+    retry 300 bash -c "$(declare -f wm_ready); wm_ready || ! kill -0 $wm_pid 2>/dev/null"
+    wm_ready && break
+    [ "$attempt" = 2 ] && fail "openbox did not take the screen: $(cat "$work/openbox.txt")"
+    echo "note: openbox ended at start ($(cat "$work/openbox.txt")); once more"
+    wait "$wm_pid"
+  done
   sleep 1  # it announces itself before it is ready to place windows
 }
 stop_wm() {

@@ -6,53 +6,11 @@
 set -u
 binary=$(realpath "$1")
 
-for tool in Xvfb xdotool cmp; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-    exit 0
-  fi
-done
-# SDL and X11 keep memory until exit on purpose; only real faults should fail here.
-[ "${PLINKART_SANITIZE:-OFF}" = ON ] && export ASAN_OPTIONS=detect_leaks=0
-export SDL_AUDIODRIVER=dummy  # no sound device needed; timing stays real
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-window-test.XXXXXX")
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$work" ] && rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- standard error of the window run:"; cat "$work"/window/err.txt 2>/dev/null
-  # Leave the pictures where a person can open them.
-  kept=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-window-failed.XXXXXX")
-  cp -r "$work"/. "$kept"/ 2>/dev/null
-  echo "pictures and output kept in $kept"
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command after it to succeed. The
-# whole test stays within a minute, however slow the machine.
-deadline_seconds=55
-retry() {
-  local tries=$1; shift
-  for ((i = 0; i < tries; ++i)); do
-    "$@" && return 0
-    ((SECONDS < deadline_seconds)) || fail "still waiting after $deadline_seconds s for: $*"
-    sleep 0.1
-  done
-  return 1
-}
-
-# A virtual screen of its own; Xvfb names the display it took.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-xvfb_pid=$!
-retry 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
-export DISPLAY=":$(head -n1 "$work/display")"
+name=window-test deadline_seconds=55  # the whole test stays within a minute
+. "$(dirname "$0")/x_session.sh"
+need_tools Xvfb xdotool cmp
+on_fail() { echo "--- standard error of the window run:"; cat "$work"/window/err.txt 2>/dev/null; }
+start_x_server 1024x768
 
 # Starts the program in the window in a new empty folder $1 and waits for its window.
 start_window() {
