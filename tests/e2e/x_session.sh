@@ -41,7 +41,7 @@ fail() {
 # whole test gives up after deadline_seconds, however slow the machine.
 : "${deadline_seconds:=600}"
 retry() {
-  local tries=$1; shift
+  local tries=$1 i; shift
   for ((i = 0; i < tries; ++i)); do
     "$@" && return 0
     ((SECONDS < deadline_seconds)) || fail "still waiting after $deadline_seconds s for: $*"
