@@ -119,7 +119,16 @@ void WindowScreen::Present(const raster::Raster& screen) {
   shown_palette_ = palette;
   whole_ = false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (whole) {
+    // Only the black bands around the picture: the picture covers the rest, and
+    // at whole-number scales there are none, so no extra pass over the window.
+    const PictureArea area = FitPicture(surface->w, surface->h, picture_width_, picture_height_);
+    const SDL_Rect bands[] = {{0, 0, surface->w, area.y},
+                              {0, area.y + area.height, surface->w, surface->h - area.y - area.height},
+                              {0, area.y, area.x, area.height},
+                              {area.x + area.width, area.y, surface->w - area.x - area.width, area.height}};
+    SDL_FillRects(surface, bands, 4, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
   Draw(screen, first_row, end_row, surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
