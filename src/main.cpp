@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,11 @@ bool OutputsWritable(const HeadlessOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (a full disk to the program) and a reader of standard
+  // output that went away are errors for the write that meets them to report;
+  // by default either signal ends the program without a word, mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   CLI::App app{
       "Plinkart: music drawn as a grid of coloured dots, played by wandering players on a PC speaker.\n"
       "Without options it opens a window; PICTURE names a picture in the drawing folder (no extension).",

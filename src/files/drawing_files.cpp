@@ -151,7 +151,13 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-// The whole file, or false when it cannot be opened or read to its end.
+void WriteDrawingFile(const std::string& stored_name) {
+  const std::string reason = WriteWholeFile(fs::path(kDrawingFolder) / stored_name, DrawingText());
+  if (!reason.empty()) Answer(1, "Can't save " + stored_name + ": " + reason + ". Press a key ");
+}
+
+}  // namespace
+
 bool ReadWholeFile(const fs::path& path, std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
@@ -162,8 +168,6 @@ bool ReadWholeFile(const fs::path& path, std::string& text) {
   return !read_error;
 }
 
-// Writes the text beside the old file and renames it over it only when
-// complete; gives the reason of a failure, empty on success.
 std::string WriteWholeFile(const fs::path& path, const std::string& text) {
   const fs::path temporary = path.parent_path() / ("." + path.filename().string() + ".saving");
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
@@ -177,13 +181,6 @@ std::string WriteWholeFile(const fs::path& path, const std::string& text) {
   if (!reason.empty()) fs::remove(temporary, error);
   return reason;
 }
-
-void WriteDrawingFile(const std::string& stored_name) {
-  const std::string reason = WriteWholeFile(fs::path(kDrawingFolder) / stored_name, DrawingText());
-  if (!reason.empty()) Answer(1, "Can't save " + stored_name + ": " + reason + ". Press a key ");
-}
-
-}  // namespace
 
 std::string DrawingExtension(DrawingKind kind) { return kExtensions.at(kind); }
 

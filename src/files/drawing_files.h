@@ -2,6 +2,7 @@
 // saving and loading them.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 enum DrawingKind { Picture, Template };
@@ -33,3 +34,10 @@ void SaveDrawing(DrawingKind kind, const std::string& name);
 // Loads the drawing named; an empty name lists the stored drawings of the kind
 // first and asks which one. Draws nothing else; the caller redraws the grid.
 void LoadDrawing(DrawingKind kind, const std::string& name);
+
+// The whole file, or false when it cannot be opened or read to its end.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& text);
+// Writes the text beside the old file and renames it over it only when
+// complete, so a failure never leaves half a file; gives the reason of a
+// failure, empty on success.
+std::string WriteWholeFile(const std::filesystem::path& path, const std::string& text);

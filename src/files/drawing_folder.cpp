@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
+#include "files/drawing_files.h"
 #include "platform/machine.h"
 #include "toolkit/data_folder.h"
 #include "toolkit/program_exit.h"
@@ -58,8 +60,13 @@ std::vector<std::string> CopyIntoFolder(const fs::path& from, const std::vector<
   std::vector<std::string> copied;
   for (const std::string& name : names) {
     if (!FindStoredName(name).empty()) continue;
-    std::error_code error;
-    if (fs::copy_file(from / name, fs::path(kDrawingFolder) / name, error)) copied.push_back(name);
+    std::string bytes, reason = "cannot be read";
+    if (ReadWholeFile(from / name, bytes)) reason = WriteWholeFile(fs::path(kDrawingFolder) / name, bytes);
+    if (reason.empty())
+      copied.push_back(name);
+    else
+      std::cerr << "plinkart: " << (from / name).string() << " could not be copied into the drawing folder: "
+                << reason << "\n";
   }
   return copied;
 }

@@ -1,6 +1,7 @@
 #include "toolkit/toolkit_settings.h"
 
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -63,9 +64,20 @@ std::string ConfigFilePath() {
 bool ReadConfigLines(std::vector<std::string>& lines) {
   const std::string path = ConfigFilePath();
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!std::filesystem::exists(path, error)) return false;
+  const bool folder = std::filesystem::is_directory(path, error);
+  std::ifstream in;
+  if (!folder) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    // The user's settings may be in there: start with the start values, and
+    // never write over what this run could not read.
+    if (!Settings.ConfigUnreadable)
+      std::cerr << "plinkart: the settings in " << path << " cannot be read ("
+                << (folder ? "it is a folder" : std::strerror(errno))
+                << "); the start values are used and the file is left as it is\n";
+    Settings.ConfigUnreadable = true;
+    return false;
+  }
   lines.clear();
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -75,6 +87,7 @@ bool ReadConfigLines(std::vector<std::string>& lines) {
 }
 
 void WriteConfigLines(const std::vector<std::string>& lines) {
+  if (Settings.ConfigUnreadable) return;
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   const std::string path = ConfigFilePath();

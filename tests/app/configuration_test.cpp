@@ -41,9 +41,9 @@ TEST_F(ConfigurationTest, StartValuesWithoutAFile) {
 TEST_F(ConfigurationTest, PackageListNamesTheShippedFiles) {
   LoadConfiguration();
   std::vector<std::string> shipped;
-  for (const char* folder : {"help", "drawing"})
+  for (const char* kind : {"help", "drawing"})
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PLINKART_TEST_DATA) / ".." /
-                                                                 "assets" / folder))
+                                                                 "assets" / kind))
       shipped.push_back(entry.path().filename().string());
   std::vector<std::string> listed = Help.PackageFileList;
   std::sort(shipped.begin(), shipped.end());

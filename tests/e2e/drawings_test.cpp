@@ -5,12 +5,6 @@
 #include "e2e/run_program.h"
 #include "test_support.h"
 
-namespace {
-
-RgbPicture Shot(const ProgramRun& run, const std::string& name) { return ReadPng((run.folder / name).string()); }
-
-}  // namespace
-
 // Simulated times: the wipe-in takes 40 columns x 6 rows x 20 ms = 4.8 s, the
 // palette play 2 s more (each poll of the keyboard adds a millisecond); the title then plays until three idle seconds have
 // passed, and demo mode shows the stored pictures in order of name.

@@ -2,6 +2,8 @@
 
 #include "e2e/run_program.h"
 
+#include "platform/raster/raster.h"
+
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -34,9 +36,9 @@ std::vector<std::string> ProgramRun::OutLines() const {
 
 namespace {
 
-// Runs plinkart in run.folder and fills in what it gave.
-void RunIn(ProgramRun& run, const std::vector<std::string>& args) {
-  std::string command = "cd " + Quote(run.folder.string()) + " && " + Quote(PLINKART_BINARY);
+// Runs plinkart in run.folder, after the shell words in prefix, and fills in what it gave.
+void RunIn(ProgramRun& run, const std::vector<std::string>& args, const std::string& prefix = "") {
+  std::string command = "cd " + Quote(run.folder.string()) + " && " + prefix + " " + Quote(PLINKART_BINARY);
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " >stdout.txt 2>stderr.txt </dev/null";
   const int status = std::system(command.c_str());
@@ -71,15 +73,28 @@ ProgramRun RunPlinkart(const std::vector<std::string>& args, const std::map<std:
   return run;
 }
 
-ProgramRun RunPlinkartAgain(const ProgramRun& earlier, const std::vector<std::string>& args) {
+ProgramRun RunPlinkartAgain(const ProgramRun& earlier, const std::vector<std::string>& args,
+                            const std::string& prefix) {
   ProgramRun run;
   run.folder = earlier.folder;
   run.remove_folder = earlier.remove_folder;
-  RunIn(run, args);
+  RunIn(run, args, prefix);
   return run;
 }
 
 std::string FileLeft(const ProgramRun& run, const std::string& name) { return ReadFile(run.folder / name); }
+
+RgbPicture Shot(const ProgramRun& run, const std::string& name) { return ReadPng((run.folder / name).string()); }
+
+int ColourAt(const RgbPicture& picture, int x, int y) {
+  const uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+  const auto palette = raster::DefaultPalette();
+  for (int colour = 0; colour < 16; ++colour) {
+    const auto rgb = raster::EgaToRgb(palette[colour]);
+    if (p[0] == rgb[0] && p[1] == rgb[1] && p[2] == rgb[2]) return colour;
+  }
+  return -1;
+}
 
 ::testing::AssertionResult MatchesGolden(const RgbPicture& picture, const std::string& name) {
   const fs::path golden = fs::path(PLINKART_TEST_DATA) / "e2e" / "golden" / (name + ".png");

@@ -22,10 +22,18 @@ struct ProgramRun {
 ProgramRun RunPlinkart(const std::vector<std::string>& args);
 // The same in a new folder that holds files (relative path, bytes) before the run.
 ProgramRun RunPlinkart(const std::vector<std::string>& args, const std::map<std::string, std::string>& files);
-// Runs plinkart again in the folder of an earlier run, with what that run left.
-ProgramRun RunPlinkartAgain(const ProgramRun& earlier, const std::vector<std::string>& args);
+// Runs plinkart again in the folder of an earlier run, with what that run left;
+// prefix is shell text run first in that folder, ending in a command that
+// runs the program (a `ulimit -f 5;`, a `chmod ... && setpriv ...`).
+ProgramRun RunPlinkartAgain(const ProgramRun& earlier, const std::vector<std::string>& args,
+                            const std::string& prefix = "");
 // The bytes of a file the run left in its folder.
 std::string FileLeft(const ProgramRun& run, const std::string& name);
+
+// The screenshot a run left in its folder.
+RgbPicture Shot(const ProgramRun& run, const std::string& name);
+// The colour number (default palette) of a screenshot's pixel; -1 for another colour.
+int ColourAt(const RgbPicture& picture, int x, int y);
 
 // Compares a picture with the reference tests/e2e/golden/NAME.png. When the
 // reference is missing or differs, the test fails and the picture is left as

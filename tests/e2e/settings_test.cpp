@@ -20,19 +20,6 @@ std::string ConfigFile(const std::string& speech, const std::string& sound, cons
   return DosLines(lines);
 }
 
-// The colour number (default palette) of a screenshot's pixel; -1 for another colour.
-int ColourAt(const RgbPicture& picture, int x, int y) {
-  const uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
-  const auto palette = raster::DefaultPalette();
-  for (int colour = 0; colour < 16; ++colour) {
-    const auto rgb = raster::EgaToRgb(palette[colour]);
-    if (p[0] == rgb[0] && p[1] == rgb[1] && p[2] == rgb[2]) return colour;
-  }
-  return -1;
-}
-
-RgbPicture Shot(const ProgramRun& run, const std::string& name) { return ReadPng((run.folder / name).string()); }
-
 // Cycles of a tone well above the near-silence around it.
 int ToneCycles(const std::string& wav) {
   SF_INFO info{};

@@ -77,4 +77,11 @@ sleep 0.5
 kill -TERM "$program_pid"
 expect_clean_end closed 20
 
-echo "PASS: the window matches the headless picture and ends cleanly on Esc and on a close request"
+# No sound device: the program says so once and plays on in silence.
+SDL_AUDIODRIVER=no-such-driver start_window silent
+xdotool key --delay 100 Right 5 7 9 Escape
+expect_clean_end silent 20
+grep -qx "plinkart: no sound device (.*); running silent" "$work/silent/err.txt" ||
+  fail "silent: no line saying the sound device is missing: $(cat "$work/silent/err.txt")"
+
+echo "PASS: the window matches the headless picture, ends cleanly on Esc and on a close request, and runs without a sound device"

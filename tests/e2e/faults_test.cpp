@@ -1,0 +1,151 @@
+// The real program, run headless, where the machine lets it down: a drawing
+// folder it may not write, a file-size limit standing in for a full disk, a
+// settings file it cannot read, standard output closed. Each time it says what
+// went wrong, goes on where it can, and damages no file on disk.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "e2e/run_program.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRed = 4;
+
+// The centre of cell (column, row) of the start grid.
+int CellX(int column) { return 9 + 15 * (column - 1); }
+int CellY(int row) { return 8 + 14 * (row - 1); }
+
+// A first run that saves a small picture "song" (three red dots in row 1).
+ProgramRun RunThatSavedSong() {
+  ProgramRun run = RunPlinkart({"--headless", "--keys", "d Right Right F3 \"song\" Enter wait:500 Esc"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_FALSE(FileLeft(run, "drawing/song.pic").empty());
+  return run;
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Shell words that set a file's mode before the program runs. Permissions do
+// not hold for root, so a root test run hands the program to user "nobody".
+std::string WithMode(const std::string& mode, const std::string& path) {
+  const std::string chmod = "chmod " + mode + " " + path + " &&";
+  return geteuid() != 0 ? chmod : chmod + " chmod 777 . && setpriv --reuid=65534 --regid=65534 --clear-groups";
+}
+
+}  // namespace
+
+TEST(Faults, ReadOnlyDrawingFolderKeepsEveryDrawingAndSaysWhy) {
+  const ProgramRun first = RunThatSavedSong();
+  const std::string song = FileLeft(first, "drawing/song.pic");
+  const std::vector<std::string> before = Entries(first.folder / "drawing");
+  const ProgramRun run = RunPlinkartAgain(first,
+                                          {"--headless", "--keys",
+                                           "F4 \"song\" Enter wait:500 d Down Down wait:500 "
+                                           "F3 \"song\" Enter y wait:500 shot:replace.png x "
+                                           "F3 \"tune\" Enter wait:500 x wait:500 shot:after.png Esc"},
+                                          WithMode("555", "drawing"));
+  fs::permissions(first.folder / "drawing", fs::perms::owner_all, fs::perm_options::add);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(MatchesGolden(Shot(run, "replace.png"), "save-read-only-folder"));
+  EXPECT_EQ(FileLeft(run, "drawing/song.pic"), song);
+  EXPECT_EQ(Entries(run.folder / "drawing"), before) << "no new drawing and no unfinished file";
+  const RgbPicture after = Shot(run, "after.png");
+  EXPECT_EQ(ColourAt(after, CellX(1), CellY(3)), kRed) << "the drawing painted before the saves is still there";
+  EXPECT_EQ(ColourAt(after, 20, 455), 0) << "the message is gone";
+}
+
+// A file-size limit makes every write past it fail, as a full disk does.
+TEST(Faults, FileSizeLimitKeepsTheOldDrawingAndTheProgramGoesOn) {
+  const ProgramRun first = RunThatSavedSong();
+  const std::string song = FileLeft(first, "drawing/song.pic");
+  ASSERT_LT(song.size(), 6 * 1024u);
+  ASSERT_GT(fs::file_size(first.folder / "drawing/SPIRAL.pic"), 6 * 1024u);
+  // The spiral does not fit under the limit; after the failure, an erased screen does.
+  const ProgramRun run = RunPlinkartAgain(first,
+                                          {"--headless", "--keys",
+                                           "F4 \"SPIRAL\" Enter wait:500 F3 \"song\" Enter y wait:500 x "
+                                           "F3 \"spiral2\" Enter wait:500 x F10 y wait:500 "
+                                           "F3 \"empty\" Enter wait:500 Esc"},
+                                          "ulimit -f 6;");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(FileLeft(run, "drawing/song.pic"), song);
+  EXPECT_FALSE(fs::exists(run.folder / "drawing/spiral2.pic"));
+  EXPECT_TRUE(fs::exists(run.folder / "drawing/empty.pic")) << "the program took the keys after the failures";
+  for (const std::string& name : Entries(run.folder / "drawing")) EXPECT_NE(name[0], '.') << "unfinished " << name;
+}
+
+TEST(Faults, ShippedDrawingsThatDoNotFitAreLeftOutWholeAndNamed) {
+  const ProgramRun none = RunPlinkart({"--version"});  // a folder without a drawing folder
+  const ProgramRun run = RunPlinkartAgain(none, {"--headless", "--keys", "Esc"}, "ulimit -f 3;");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const fs::path shipped = fs::path(PLINKART_TEST_DATA) / ".." / "assets" / "drawing";
+  int copied = 0;
+  for (const std::string& name : Entries(shipped)) {
+    if (fs::exists(run.folder / "drawing" / name)) {
+      ++copied;
+      EXPECT_EQ(FileLeft(run, "drawing/" + name), ReadFileText((shipped / name).string())) << name;
+    } else {
+      EXPECT_NE(run.err.find(name + " could not be copied into the drawing folder: File too large"),
+                std::string::npos)
+          << run.err;
+    }
+  }
+  EXPECT_LT(copied, static_cast<int>(Entries(shipped).size()));
+  for (const std::string& name : Entries(run.folder / "drawing")) EXPECT_NE(name[0], '.') << "unfinished " << name;
+}
+
+// The settings file is there but cannot be read: one line says so, the program
+// runs on the start values, and leaving the options menu writes nothing over it.
+TEST(Faults, UnreadableSettingsFileIsNamedAndLeftAsItIs) {
+  struct Case {
+    const char* what;
+    bool folder;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"a folder", true, "it is a folder"}, Case{"no permission", false, "Permission denied"}}) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun none = RunPlinkart({"--version"});
+    const fs::path config = none.folder / "plinka.cfg";
+    const std::string settings = DosLines({"FALSE", "FALSE", "3"});
+    if (c.folder)
+      fs::create_directory(config);
+    else
+      std::ofstream(config, std::ios::binary) << settings;
+    const ProgramRun run = RunPlinkartAgain(none, {"--headless", "--keys", "Shift-F7 wait:500 Esc wait:500 Esc"},
+                                            c.folder ? "" : WithMode("000", "plinka.cfg"));
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "plinkart: the settings in ./plinka.cfg cannot be read (" + std::string(c.reason) +
+                           "); the start values are used and the file is left as it is\n");
+    if (c.folder) {
+      EXPECT_TRUE(fs::is_directory(config));
+    } else {
+      fs::permissions(config, fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(ReadFileText(config.string()), settings);
+    }
+  }
+}
+
+// Standard output closed, or a reader that went away: the closing page cannot
+// be shown, which is said on standard error and is no normal end.
+TEST(Faults, StandardOutputThatCannotBeWrittenIsNamed) {
+  ScratchFolder folder;
+  const std::string program = std::string(PLINKART_BINARY) + " --headless --keys Esc";
+  for (const std::string& command :
+       {program + " >&- 2>err.txt; echo $? >code", "(" + program + " 2>err.txt; echo $? >code) | true"}) {
+    SCOPED_TRACE(command);
+    std::system(command.c_str());
+    EXPECT_EQ(ReadFileText("code"), "1\n");
+    EXPECT_EQ(ReadFileText("err.txt"), "plinkart: the closing page could not be written to standard output\n");
+  }
+}
