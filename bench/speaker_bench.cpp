@@ -1,5 +1,10 @@
 // Rendering a five-voice chord to PCM, as a multiple of real time: the
-// "x_realtime" counter is seconds of sound made per second of processor time.
+// "x_realtime" counter is seconds of sound made per second of wall clock.
+// Instruction counts, which the load of a shared machine leaves alone:
+//   valgrind --tool=callgrind --toggle-collect='*ChordLevelsToPcm*' \
+//     build/plinkart_bench --benchmark_filter=ChordLevelsToPcm --benchmark_min_time=0.01
+// counts one iteration (one second of sound); the set-up, which makes the
+// filter's tables, lies outside.
 #include <benchmark/benchmark.h>
 
 #include "music/calibration.h"
@@ -17,16 +22,24 @@ std::vector<uint8_t> OneSecondChord() {
   return levels;
 }
 
+std::vector<uint8_t> chord_levels;
+
+// Makes the chord and renders it once, so that the filter's tables are made.
+void MakeChord(const benchmark::State&) {
+  chord_levels = OneSecondChord();
+  SpeakerSound sound;
+  sound.AddLevels(chord_levels.data(), chord_levels.size());
+}
+
 void ChordLevelsToPcm(benchmark::State& state) {
-  const std::vector<uint8_t> levels = OneSecondChord();
   SpeakerSound sound;
   for (auto _ : state) {
-    sound.AddLevels(levels.data(), levels.size());
+    sound.AddLevels(chord_levels.data(), chord_levels.size());
     benchmark::DoNotOptimize(sound.TakePcm());
   }
   state.counters["x_realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(ChordLevelsToPcm)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChordLevelsToPcm)->Setup(MakeChord)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The whole way of a chord: the port writes of the synthesiser, then the PCM.
 void ChordPortWritesToPcm(benchmark::State& state) {
@@ -40,6 +53,6 @@ void ChordPortWritesToPcm(benchmark::State& state) {
   Timing = TempoState{};
   state.counters["x_realtime"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(ChordPortWritesToPcm)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChordPortWritesToPcm)->Setup(MakeChord)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
