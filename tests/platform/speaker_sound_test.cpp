@@ -9,6 +9,7 @@
 
 #include "music/calibration.h"
 #include "music/speaker_chord.h"
+#include "platform/audio/speaker_filter.h"
 #include "platform/platform.h"
 
 namespace {
@@ -183,6 +184,31 @@ TEST(SpeakerSound, VoicesSoundAtTheirPitch) {
     EXPECT_NEAR(PitchHz(pcm, 12000, 84000, n.hz), n.hz, n.hz * 0.001) << "note " << n.note;
   }
   EXPECT_NEAR(718 * 40160.0 / 65536, 440.0, 0.1);
+}
+
+TEST(SpeakerSound, TablesAgreeWithThePlainFilter) {
+  using namespace speaker_filter;
+  // Random levels at several densities, with the steady ends among them: every
+  // group of eight takes many of its 256 values.
+  std::mt19937 random(9);
+  for (const double density : {0.0, 0.05, 0.5, 0.95, 1.0}) {
+    std::bernoulli_distribution one(density);
+    for (int trial = 0; trial < 20; ++trial) {
+      std::vector<uint8_t> ones(kTapCount + 7);
+      for (uint8_t& level : ones) level = one(random);
+      std::vector<uint8_t> eights(kTapCount);
+      PackEights(ones.data(), eights.size(), eights.data());
+      const std::vector<float> levels(ones.begin(), ones.begin() + kTapCount);
+      for (int phase = 0; phase < kPhaseCount; ++phase) {
+        const float plain = FilterLevels(phase, levels.data());
+        // A sixtieth of the last bit of the PCM.
+        ASSERT_NEAR(FilterEights(phase, eights.data()), plain, 1e-6) << "density " << density << " phase " << phase;
+        if (density == 1.0) {
+          EXPECT_NEAR(plain, 1.0, 1e-6);
+        }
+      }
+    }
+  }
 }
 
 TEST(SpeakerSound, ChordLengthsToTheSample) {

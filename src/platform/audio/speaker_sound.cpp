@@ -4,28 +4,15 @@
 #include <array>
 #include <cmath>
 
+#include "platform/audio/speaker_filter.h"
 #include "platform/platform.h"
-
-// The speaker signal is band-limited and resampled in one step by a polyphase
-// windowed-sinc filter. 48,000 / 200,800 reduces to 60 / 251, so every output
-// sample falls on one of 60 fixed positions between two levels and the filter
-// is exact: no interpolation of coefficients, no drift of the time line.
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-constexpr int kPhaseCount = 60;     // output samples per kLevelStride levels
-constexpr int kLevelStride = 251;
-static_assert(kPcmSamplesPerSecond * kLevelStride == kSpeakerLevelsPerSecond * kPhaseCount);
-
-// Flat to 20 kHz, at least 100 dB down from 28 kHz: what lies between 24 and
-// 28 kHz folds to 20 to 24 kHz, above hearing. A Kaiser window of beta 10.06
-// gives the 100 dB, and 168 taps at the level rate the 8 kHz transition.
-constexpr double kCutoffHz = 24000;
-constexpr double kKaiserBeta = 10.06;
-constexpr int kHalfTaps = 84;  // levels on either side of an output sample
-constexpr int kTapCount = 2 * kHalfTaps;
+using speaker_filter::kHalfTaps;
+using speaker_filter::kLevelStride;
+using speaker_filter::kPhaseCount;
+using speaker_filter::kTapCount;
 
 // A level of 1 against 0 spans half the 16-bit range.
 constexpr double kPcmPerLevel = 16384;
@@ -34,56 +21,10 @@ constexpr double kPcmPerLevel = 16384;
 constexpr double kTimerHz = 1193182;
 constexpr double kTimerCountsPerLevel = kTimerHz / kSpeakerLevelsPerSecond;
 
-// Levels are taken in chunks of this size, so a long silence or tone needs little memory.
-constexpr size_t kChunkLevels = 1 << 16;
-
-double BesselI0(double x) {
-  double sum = 1, term = 1;
-  for (int k = 1; term > 1e-12 * sum; ++k) {
-    term *= (x / (2 * k)) * (x / (2 * k));
-    sum += term;
-  }
-  return sum;
-}
-
-using PhaseTaps = std::array<std::array<float, kTapCount>, kPhaseCount>;
-
-// taps[phase][i] weighs level n0 - kHalfTaps + 1 + i for the output sample that
-// lies phase / kPhaseCount of a level after level n0.
-PhaseTaps MakeTaps() {
-  const double cutoff = kCutoffHz / kSpeakerLevelsPerSecond;  // cycles per level
-  PhaseTaps taps{};
-  for (int phase = 0; phase < kPhaseCount; ++phase) {
-    double sum = 0;
-    std::array<double, kTapCount> row{};
-    for (int i = 0; i < kTapCount; ++i) {
-      const double t = static_cast<double>(phase) / kPhaseCount + kHalfTaps - 1 - i;  // levels from the sample
-      const double arg = 2 * kPi * cutoff * t;
-      const double sinc = t == 0 ? 2 * cutoff : std::sin(arg) / (kPi * t);
-      const double r = t / kHalfTaps;
-      const double window = r * r < 1 ? BesselI0(kKaiserBeta * std::sqrt(1 - r * r)) / BesselI0(kKaiserBeta) : 0;
-      row[i] = sinc * window;
-      sum += row[i];
-    }
-    // Every phase passes a steady level unchanged; otherwise a constant
-    // signal would carry a 800 Hz ripple from the cycle of phases.
-    for (int i = 0; i < kTapCount; ++i) taps[phase][i] = static_cast<float>(row[i] / sum);
-  }
-  return taps;
-}
-
-const PhaseTaps& Taps() {
-  static const PhaseTaps taps = MakeTaps();
-  return taps;
-}
-
-float Dot(const float* taps, const float* levels) {
-  float sum[4] = {0, 0, 0, 0};
-  for (int i = 0; i < kTapCount; i += 4)
-    for (int j = 0; j < 4; ++j) sum[j] += taps[i + j] * levels[i + j];
-  return (sum[0] + sum[1]) + (sum[2] + sum[3]);
-}
-static_assert(kTapCount % 4 == 0);
+// Levels are taken in chunks of this size (1.3 s), so a long silence or tone
+// needs little memory. A chunk goes through the filter's tables once, phase by
+// phase, so a player's longest chord (0.5 s) fits in one.
+constexpr size_t kChunkLevels = 1 << 18;
 
 // Rounds of the timer's counter during which the tone output is high, from
 // the start of the tone to counter position `count`. The timer's square-wave
@@ -92,6 +33,15 @@ double ToneHighCounts(double count, int divisor) {
   const int high = (divisor + 1) / 2;
   const double periods = std::floor(count / divisor);
   return periods * high + std::min(count - periods * divisor, static_cast<double>(high));
+}
+
+// Rounded half away from zero, as std::round, and clamped to 16 bits; without
+// the call into the maths library.
+int16_t Pcm(double value) {
+  const double clamped = std::clamp(value, -32768.0, 32767.0);
+  const auto whole = static_cast<int>(clamped);  // towards zero
+  const double rest = clamped - whole;           // exact
+  return static_cast<int16_t>(whole + (rest >= 0.5) - (rest <= -0.5));
 }
 
 int ToneDivisor(int frequency_hz) {
@@ -105,10 +55,16 @@ int64_t PcmSamplesForLevels(int64_t level_count) {
 }
 
 struct SpeakerSound::Impl {
-  // Input levels still needed by the filter; levels[0] is level number first_level.
-  // The time line starts with kHalfTaps levels of silence, so the first output
-  // sample has all the history it reads.
-  std::vector<float> levels = std::vector<float>(kHalfTaps, 0.0f);
+  // Input levels still needed by the filter, one byte each, 1 for a level of 1
+  // and 0 otherwise; ones[0] is level number first_level. The time line starts
+  // with kHalfTaps levels of silence, so the first sample has all the history it reads.
+  std::vector<uint8_t> ones = std::vector<uint8_t>(kHalfTaps, 0);
+  // The levels neither 0 nor 1 (a tone's edges) among them, in order.
+  struct Between {
+    int64_t number;
+    float level;
+  };
+  std::vector<Between> between;
   int64_t first_level = -kHalfTaps;
   int64_t level_count = 0;         // levels added in all
   int64_t last_sounding = -1;      // the last level that was not 0
@@ -117,19 +73,29 @@ struct SpeakerSound::Impl {
   std::vector<int16_t> pcm;
   int tone_hz = 0;                 // the tone being added, 0 when none
   int64_t tone_levels = 0;         // levels of it added so far
+  std::vector<uint8_t> eights;     // ones packed for the filter (PackEights), made by Produce
+  std::vector<float> filtered;     // Produce's samples before the DC blocker
 
-  // Appends n levels, value(i) for i = 0..n-1, producing the samples they complete.
+  // Appends n levels, value(i) for i = 0..n-1, from 0 to 1, producing the
+  // samples they complete. A value of type bool makes the fastest loop.
   template <typename Value>
   void Append(size_t n, Value value) {
     for (size_t done = 0; done < n;) {
       const size_t chunk = std::min(kChunkLevels, n - done);
-      const size_t base = levels.size();
-      levels.resize(base + chunk);
+      const size_t base = ones.size();
+      ones.resize(base + chunk);
+      uint8_t* const added = &ones[base];
       for (size_t i = 0; i < chunk; ++i) {
-        const float level = value(done + i);
-        levels[base + i] = level;
-        if (level != 0) last_sounding = level_count + static_cast<int64_t>(i);
+        const auto level = value(done + i);
+        added[i] = level == 1;
+        if (level != 0 && level != 1) between.push_back({level_count + static_cast<int64_t>(i), static_cast<float>(level)});
       }
+      for (size_t i = chunk; i-- > 0;)
+        if (added[i] != 0) {
+          last_sounding = level_count + static_cast<int64_t>(i);
+          break;
+        }
+      if (!between.empty()) last_sounding = std::max(last_sounding, between.back().number);
       level_count += static_cast<int64_t>(chunk);
       done += chunk;
       // A sample needs kHalfTaps levels after its position.
@@ -139,26 +105,52 @@ struct SpeakerSound::Impl {
     }
   }
 
+  // The filter's output for the sample that reads levels first to first + kTapCount - 1.
+  float Filtered(int phase, int64_t first) const {
+    if (first > last_sounding) return 0;
+    const size_t at = static_cast<size_t>(first - first_level);
+    if (between.empty() || between.back().number < first) return speaker_filter::FilterEights(phase, &eights[at]);
+    const uint8_t* window = &ones[at];
+    std::array<float, kTapCount> levels;
+    std::copy(window, window + kTapCount, levels.begin());
+    auto it = std::lower_bound(between.begin(), between.end(), first,
+                               [](const Between& b, int64_t number) { return b.number < number; });
+    for (; it != between.end() && it->number < first + kTapCount; ++it) levels[it->number - first] = it->level;
+    return speaker_filter::FilterLevels(phase, levels.data());
+  }
+
   void Produce(int64_t sample_limit) {
-    const PhaseTaps& taps = Taps();
-    for (; sample_count < sample_limit; ++sample_count) {
-      const int64_t position = sample_count * kLevelStride;
-      const int64_t first = position / kPhaseCount - kHalfTaps + 1;  // the first level the sample reads
-      const float level = first > last_sounding
-                              ? 0.0f
-                              : Dot(taps[position % kPhaseCount].data(), &levels[first - first_level]);
-      dc_out = level - dc_in + kDcBlockerPole * dc_out;
-      dc_in = level;
-      const double value = std::round(dc_out * kPcmPerLevel);
-      pcm.push_back(static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)));
+    const int64_t count = sample_limit - sample_count;
+    if (count <= 0) return;
+    filtered.resize(static_cast<size_t>(count));
+    eights.resize(ones.size() - 7);
+    speaker_filter::PackEights(ones.data(), eights.size(), eights.data());
+    // The samples of one phase at a time, which keeps that phase's tables in
+    // the cache: a sample kPhaseCount later has the same phase.
+    for (int64_t start = 0; start < std::min<int64_t>(count, kPhaseCount); ++start) {
+      const int64_t position = (sample_count + start) * kLevelStride;
+      const int phase = static_cast<int>(position % kPhaseCount);
+      int64_t first = position / kPhaseCount - kHalfTaps + 1;  // the first level the sample reads
+      for (int64_t i = start; i < count; i += kPhaseCount, first += kLevelStride)
+        filtered[static_cast<size_t>(i)] = Filtered(phase, first);
     }
+    const size_t made = pcm.size();
+    pcm.resize(made + filtered.size());
+    for (size_t i = 0; i < filtered.size(); ++i) {
+      dc_out = filtered[i] - dc_in + kDcBlockerPole * dc_out;
+      dc_in = filtered[i];
+      pcm[made + i] = Pcm(dc_out * kPcmPerLevel);
+    }
+    sample_count = sample_limit;
   }
 
   // Forgets the levels that no sample still to come reads.
   void Trim() {
     const int64_t keep_from = sample_count * kLevelStride / kPhaseCount - kHalfTaps + 1;
     if (keep_from <= first_level) return;
-    levels.erase(levels.begin(), levels.begin() + (keep_from - first_level));
+    ones.erase(ones.begin(), ones.begin() + (keep_from - first_level));
+    between.erase(between.begin(), std::find_if(between.begin(), between.end(),
+                                                [keep_from](const Between& b) { return b.number >= keep_from; }));
     first_level = keep_from;
   }
 };
@@ -168,7 +160,7 @@ SpeakerSound::~SpeakerSound() = default;
 
 void SpeakerSound::AddLevels(const uint8_t* levels, size_t count) {
   impl_->tone_hz = 0;
-  impl_->Append(count, [levels](size_t i) { return levels[i] ? 1.0f : 0.0f; });
+  impl_->Append(count, [levels](size_t i) { return levels[i] != 0; });
 }
 
 void SpeakerSound::AddTone(int frequency_hz, size_t level_count) {
@@ -192,24 +184,25 @@ void SpeakerSound::AddTone(int frequency_hz, size_t level_count) {
 
 void SpeakerSound::AddSilence(size_t level_count) {
   impl_->tone_hz = 0;
-  impl_->Append(level_count, [](size_t) { return 0.0f; });
+  impl_->Append(level_count, [](size_t) { return false; });
 }
 
 void SpeakerSound::Flush() {
   // The speaker is off after the last level, so the samples up to the present
   // can be finished now; the silence they read ahead is not kept.
   Impl& s = *impl_;
-  const size_t kept = s.levels.size();
-  s.levels.resize(kept + kTapCount, 0.0f);
+  const size_t kept = s.ones.size();
+  s.ones.resize(kept + kTapCount, 0);
   s.Produce(PcmSamplesForLevels(s.level_count));
-  s.levels.resize(kept);
+  s.ones.resize(kept);
   s.Trim();
 }
 
 void SpeakerSound::Drop() {
   Impl& s = *impl_;
   s.pcm.clear();
-  std::fill(s.levels.begin(), s.levels.end(), 0.0f);
+  std::fill(s.ones.begin(), s.ones.end(), 0);
+  s.between.clear();
   s.last_sounding = -1;
   s.dc_in = s.dc_out = 0;
   s.tone_hz = 0;
