@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Runs key_to_sound.py against build/plinkart on a virtual X server of its own.
-# Usage: bench/key_to_sound.sh [KEYS]
+# Note key to its first sample at the sound device: runs key_to_sound.py
+# against the program on a virtual X screen of its own.
+# Usage: bench/key_to_sound.sh [PATH-TO-PLINKART] [ROUNDS]   (3 keys a round, default 10 rounds)
+# Options passed on to the program go in PLINKART_ARGS (default: --seed 1).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/plinkart-xvfb.XXXXXX")
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-DISPLAY=":$(head -n1 "$work/display")" python3 "$root/bench/key_to_sound.py" "$root/build/plinkart" "${1:-20}"
+here=$(cd "$(dirname "$0")" && pwd)
+binary=$(realpath "${1:-$here/../build/plinkart}")
+source "$here/xvfb_session.sh"
+
+cc -O2 -shared -fPIC -o "$bench_work/unbuffered_audio_file.so" "$here/unbuffered_audio_file.c" -ldl
+start_xvfb 1024x768
+python3 "$here/key_to_sound.py" "$binary" "$bench_work/unbuffered_audio_file.so" "${2:-10}"

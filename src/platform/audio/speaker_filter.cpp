@@ -1,5 +1,6 @@
 #include "platform/audio/speaker_filter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -82,12 +83,11 @@ std::unique_ptr<GroupSums> MakeGroupSums() {
   for (int phase = 0; phase < kPhaseCount; ++phase)
     for (int group = 0; group < kGroupCount; ++group) {
       const float* group_taps = &taps[phase][group * kGroupLevels];
-      for (int bits = 0; bits < kGroupValues; ++bits) {
-        double sum = 0;
-        for (int i = 0; i < kGroupLevels; ++i)
-          if (bits & (1 << i)) sum += group_taps[i];
-        (*sums)[phase][group][bits] = static_cast<float>(sum);
-      }
+      // Each sum is a smaller one plus one tap: that of its highest bit.
+      std::array<double, kGroupValues> exact{};
+      for (int bit = 0; bit < kGroupLevels; ++bit)
+        for (int below = 0; below < 1 << bit; ++below) exact[(1 << bit) | below] = exact[below] + group_taps[bit];
+      std::copy(exact.begin(), exact.end(), (*sums)[phase][group].begin());
     }
   return sums;
 }
@@ -130,5 +130,7 @@ void PackEights(const uint8_t* ones, size_t count, uint8_t* eights) {
     eights[i] = static_cast<uint8_t>((bytes * 0x0102040810204080u) >> 56);
   }
 }
+
+void MakeTables() { Sums(); }
 
 }  // namespace speaker_filter

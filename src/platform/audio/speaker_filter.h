@@ -23,5 +23,7 @@ float FilterEights(int phase, const uint8_t* eights);
 // eights[i] = levels i to i + 7 (ones[i..i+7], each 0 or 1) as the bits of a
 // byte, level i the lowest, for i < count; reads ones[0..count + 6].
 void PackEights(const uint8_t* ones, size_t count, uint8_t* eights);
+// Makes the tables that both take, if they are not made yet.
+void MakeTables();
 
 }  // namespace speaker_filter

@@ -213,3 +213,5 @@ std::vector<int16_t> SpeakerSound::TakePcm() {
   taken.swap(impl_->pcm);
   return taken;
 }
+
+void SpeakerSound::MakeTables() { speaker_filter::MakeTables(); }

@@ -43,6 +43,9 @@ class SpeakerSound {
   void Drop();
   // PCM made since the last call.
   std::vector<int16_t> TakePcm();
+  // Makes the filter's tables, which the first sound otherwise makes (about
+  // 1.3 MB, a few milliseconds); cheap once they are made.
+  static void MakeTables();
 
  private:
   struct Impl;

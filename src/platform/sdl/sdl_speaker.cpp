@@ -10,18 +10,26 @@
 
 namespace {
 
-// Silence is added while less than this is queued. It stays below the chord
-// margin even with one more piece of silence, or a chord waiting for the queue
-// to drain would wait for the silence too.
-constexpr double kFillBelowSeconds = 0.010;
+// The device takes this many samples at a time (10.7 ms); a note waits for the
+// next take, besides what is queued before it.
+constexpr int kDeviceBufferSamples = 512;
+// After a sound, silence is added a piece at a time while less than one device
+// buffer is queued: a buffer taken from a shorter queue is padded with zeros,
+// a gap in a tail still dying away. All of it plays before a note typed during
+// the tail, so the pieces are short, and the next is added within kFeedMs, well
+// before the device takes another buffer.
+constexpr double kFillBelowSeconds = static_cast<double>(kDeviceBufferSamples) / kPcmSamplesPerSecond;
+constexpr int kFillMs = 5;
+constexpr int kFeedMs = 5;
+static_assert(2 * kFeedMs < 1000.0 * kFillBelowSeconds);
 // Silence played after the last sound: lets the resampler and the DC blocker
 // settle, so the sound ends without a click.
 constexpr int kTailMs = 250;
 constexpr double kBacklogSeconds = 2.0;
-constexpr int kFillMs = 10;
 constexpr size_t kFillLevels = static_cast<size_t>(kSpeakerLevelsPerSecond) * kFillMs / 1000;
 // A device silent this long is closed; the next sound opens it again.
 constexpr auto kCloseAfterSilence = std::chrono::seconds(2);
+// A chord waiting for the queue to drain to its margin must not wait for silence too.
 static_assert(kFillBelowSeconds + kFillMs / 1000.0 < WindowSpeaker::kChordMarginSeconds);
 
 }  // namespace
@@ -47,7 +55,7 @@ void WindowSpeaker::OpenDevice() {
   wanted.freq = kPcmSamplesPerSecond;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = 512;
+  wanted.samples = kDeviceBufferSamples;
   SDL_AudioSpec obtained{};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
@@ -118,7 +126,7 @@ void WindowSpeaker::KeepTimeLine() {
 }
 
 std::chrono::milliseconds WindowSpeaker::NextTimeLineWork() const {
-  if (tail_ms_ > 0 || capture_) return std::chrono::milliseconds(kFillMs / 2);
+  if (tail_ms_ > 0 || capture_) return std::chrono::milliseconds(kFeedMs);
   if (device_ != 0) return std::chrono::milliseconds(250);  // to close it in time
   return std::chrono::hours(1);
 }

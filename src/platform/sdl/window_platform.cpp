@@ -272,7 +272,13 @@ class WindowPlatform final : public Platform {
     if (window_ && window_->PresentDueIn() > Clock::duration::zero())
       wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(window_->PresentDueIn()));
     if (speaker_) wait = std::min(wait, speaker_->NextTimeLineWork());
-    return WaitForEvent(std::max(wait, std::chrono::milliseconds(1)));
+    // Made once, the first time the program waits, so that the first note is
+    // not late by the few milliseconds they take.
+    SpeakerSound::MakeTables();
+    const bool woken = WaitForEvent(std::max(wait, std::chrono::milliseconds(1)));
+    // An event is pumped by the caller, which feeds the time line too.
+    if (!woken && speaker_) speaker_->KeepTimeLine();
+    return woken;
   }
 
   // Sleeps in the event wait: any event ends it at once. Whether one came.
