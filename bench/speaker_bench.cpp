@@ -1,9 +1,9 @@
 // Rendering a five-voice chord to PCM, as a multiple of real time: the
 // "x_realtime" counter is seconds of sound made per second of wall clock.
 // Instruction counts, which the load of a shared machine leaves alone:
-//   valgrind --tool=callgrind --toggle-collect='*ChordLevelsToPcm*' \
+//   valgrind --tool=callgrind --toggle-collect='*ChordLevelsToPcm*'
 //     build/plinkart_bench --benchmark_filter=ChordLevelsToPcm --benchmark_min_time=0.01
-// counts one iteration (one second of sound); the set-up, which makes the
+// (one command line) counts one iteration (one second of sound); the set-up, which makes the
 // filter's tables, lies outside.
 #include <benchmark/benchmark.h>
 

@@ -84,4 +84,21 @@ expect_clean_end silent 20
 grep -qx "plinkart: no sound device (.*); running silent" "$work/silent/err.txt" ||
   fail "silent: no line saying the sound device is missing: $(cat "$work/silent/err.txt")"
 
-echo "PASS: the window matches the headless picture, ends cleanly on Esc and on a close request, and runs without a sound device"
+# A note played in an idle editor dies away to silence, with no click where it
+# ends, and the sound device closes again once all is quiet.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tail/sound.raw" start_window tail
+xdotool key Right 5
+sleep 3.5  # the note, two seconds of silence, the device closing
+threads=$(ls "/proc/$program_pid/task" | wc -l)
+[ "$threads" = 1 ] || fail "tail: $threads threads three seconds after the note; the sound device stayed open"
+xdotool key Escape
+expect_clean_end tail 20
+# 16-bit samples: where the final silence starts, the sound has already died away.
+python3 - "$work/tail/sound.raw" <<'PY' || fail "tail: the note ends in a click"
+import array, sys
+samples = array.array("h", open(sys.argv[1], "rb").read())
+last = max((i for i, s in enumerate(samples) if s != 0), default=-1)
+sys.exit(0 if last > 0 and max(abs(s) for s in samples[last - 48:last + 1]) <= 8 else 1)
+PY
+
+echo "PASS: the window matches the headless picture, ends cleanly on Esc and on a close request, runs without a sound device, and a note dies away without a click"
