@@ -183,6 +183,19 @@ int Raster::GetPixel(int x, int y) const {
 
 void Raster::Line(int x1, int y1, int x2, int y2) {
   x1 = Clamp16(x1), y1 = Clamp16(y1), x2 = Clamp16(x2), y2 = Clamp16(y2);
+  // Straight lines (outlines, cleared areas) are the common case: their
+  // on-screen part is written directly, the same pixels the steps give.
+  if (y1 == y2 && y1 >= 0 && y1 < height_) {
+    const int from = std::max(std::min(x1, x2), 0), to = std::min(std::max(x1, x2), width_ - 1);
+    uint8_t* line = &pixels_[static_cast<size_t>(y1) * width_];
+    if (from <= to) std::fill(line + from, line + to + 1, static_cast<uint8_t>(colour_));
+    return;
+  }
+  if (x1 == x2 && x1 >= 0 && x1 < width_) {
+    const int from = std::max(std::min(y1, y2), 0), to = std::min(std::max(y1, y2), height_ - 1);
+    for (int y = from; y <= to; ++y) pixels_[static_cast<size_t>(y) * width_ + x1] = static_cast<uint8_t>(colour_);
+    return;
+  }
   const int dx = std::abs(x2 - x1), step_x = x1 < x2 ? 1 : -1;
   const int dy = -std::abs(y2 - y1), step_y = y1 < y2 ? 1 : -1;
   int error = dx + dy;
@@ -254,8 +267,16 @@ void Raster::Ellipse(int x, int y, int x_radius, int y_radius) {
 
 // Fills
 
-int Raster::PatternColour(int x, int y) const {
-  return (kPatterns[fill_pattern_][y & 7] & (0x80 >> (x & 7))) ? fill_colour_ : bk_colour_;
+void Raster::PaintSpan(int y, int left, int right) {
+  const uint8_t bits = kPatterns[fill_pattern_][y & 7];
+  uint8_t* line = &pixels_[static_cast<size_t>(y) * width_];
+  if (bits == 0 || bits == 0xFF || fill_colour_ == bk_colour_) {
+    std::fill(line + left, line + right + 1, static_cast<uint8_t>(bits ? fill_colour_ : bk_colour_));
+    return;
+  }
+  uint8_t pattern[8];  // the colour of each x & 7
+  for (int x = 0; x < 8; ++x) pattern[x] = static_cast<uint8_t>((bits & (0x80 >> x)) ? fill_colour_ : bk_colour_);
+  for (int x = left; x <= right; ++x) line[x] = pattern[x & 7];
 }
 
 void Raster::SetFillStyle(int pattern, int colour) {
@@ -272,28 +293,31 @@ void Raster::FloodFill(int x, int y, int border) {
   }
   // The pattern may paint the border colour itself: the marks, not the
   // colours, tell which pixels are done.
-  auto open = [&](int px, int row) {
-    const size_t at = static_cast<size_t>(row) * width_ + px;
-    return fill_marks_[at] != fill_number_ && pixels_[at] != border;
-  };
+  const uint8_t stop = static_cast<uint8_t>(border);
+  const uint16_t done = fill_number_;
+  auto open = [&](size_t at) { return fill_marks_[at] != done && pixels_[at] != stop; };
   fill_work_.clear();
   fill_work_.push_back({x, y});
   while (!fill_work_.empty()) {
     const Point seed = fill_work_.back();
     fill_work_.pop_back();
-    if (!open(seed.x, seed.y)) continue;
+    const size_t row_start = static_cast<size_t>(seed.y) * width_;
+    if (!open(row_start + seed.x)) continue;
     int left = seed.x, right = seed.x;
-    while (left > 0 && open(left - 1, seed.y)) --left;
-    while (right < width_ - 1 && open(right + 1, seed.y)) ++right;
-    for (int px = left; px <= right; ++px) {
-      const size_t at = static_cast<size_t>(seed.y) * width_ + px;
-      fill_marks_[at] = fill_number_;
-      pixels_[at] = static_cast<uint8_t>(PatternColour(px, seed.y));
-    }
+    while (left > 0 && open(row_start + left - 1)) --left;
+    while (right < width_ - 1 && open(row_start + right + 1)) ++right;
+    std::fill(&fill_marks_[row_start + left], &fill_marks_[row_start + right] + 1, done);
+    PaintSpan(seed.y, left, right);
+    // A seed for each run of open pixels above and below the span.
     for (const int row : {seed.y - 1, seed.y + 1}) {
       if (row < 0 || row >= height_) continue;
-      for (int px = left; px <= right; ++px)
-        if (open(px, row) && (px == left || !open(px - 1, row))) fill_work_.push_back({px, row});
+      const size_t start = static_cast<size_t>(row) * width_;
+      bool in_run = false;
+      for (int px = left; px <= right; ++px) {
+        const bool now_open = open(start + px);
+        if (now_open && !in_run) fill_work_.push_back({px, row});
+        in_run = now_open;
+      }
     }
   }
 }
@@ -309,10 +333,8 @@ void Raster::FillPoly(const std::vector<Point>& points) {
     const int right = std::min(width_ - 1, std::max(points[0].x, points[1].x));
     const int top = std::max(0, std::min(points[0].y, points[2].y));
     const int bottom = std::min(height_ - 1, std::max(points[0].y, points[2].y));
-    for (int row = top; row <= bottom; ++row) {
-      uint8_t* line = &pixels_[static_cast<size_t>(row) * width_];
-      for (int px = left; px <= right; ++px) line[px] = static_cast<uint8_t>(PatternColour(px, row));
-    }
+    if (left <= right)
+      for (int row = top; row <= bottom; ++row) PaintSpan(row, left, right);
   } else if (n >= 3 && active_) {
     int top = points[0].y, bottom = points[0].y;
     for (const Point& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
@@ -329,7 +351,7 @@ void Raster::FillPoly(const std::vector<Point>& points) {
       for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
         const int from = std::max(0, static_cast<int>(std::ceil(crossings[i])));
         const int to = std::min(width_ - 1, static_cast<int>(std::floor(crossings[i + 1])));
-        for (int px = from; px <= to; ++px) Plot(px, row, PatternColour(px, row));
+        if (from <= to) PaintSpan(row, from, to);
       }
     }
   }

@@ -115,7 +115,8 @@ class Raster {
  private:
   bool OnScreen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   void Plot(int x, int y, int colour);
-  int PatternColour(int x, int y) const;
+  // Pixels left..right of row y (on the screen) in the fill style.
+  void PaintSpan(int y, int left, int right);
   void Ellipse(int x, int y, int x_radius, int y_radius);
   void OutBitmapText(int x, int y, const std::string& text);
   void OutStrokeText(int x, int y, const std::string& text);
