@@ -589,6 +589,35 @@ TEST_F(RasterTest, StrokedTextIsDrawnInsideItsBoxFromTheTopLeftCorner) {
   }
 }
 
+TEST_F(RasterTest, StrokedTextKeepsItsShapeForItsStyleAndIsCutOnlyAtTheScreenEdges) {
+  // A text drawn again is drawn from what was worked out before: each style keeps its own.
+  struct Style { int font, size, mul_x, mul_y; };
+  auto art = [&](const Style& style, int x, int y) {
+    screen.ClearDevice();
+    screen.SetTextStyle(style.font, kHorizontal, style.size);
+    if (style.size == 0) screen.SetUserCharSize(style.mul_x, 1, style.mul_y, 1);
+    screen.SetColour(9);
+    screen.OutTextXY(x, y, "C#7");
+    return Art(screen, 0, 0, 79, 59);
+  };
+  const Style styles[] = {{kSmallFont, 4, 1, 1}, {kSmallFont, 5, 1, 1}, {kTriplexFont, 4, 1, 1},
+                          {kSmallFont, 0, 2, 2}, {kSmallFont, 0, 2, 3}};
+  std::vector<std::string> first;
+  for (const Style& style : styles) first.push_back(art(style, 20, 10));
+  for (size_t i = 0; i < first.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::count(first.begin(), first.end(), first[i]), 1);
+    EXPECT_EQ(art(styles[i], 20, 10), first[i]);
+  }
+
+  // Past the top left corner the same text shows its lower right part, moved.
+  const Style label{kSmallFont, 4, 1, 1};
+  const std::string whole = art(label, 20, 10);
+  art(label, -3, -4);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(screen.GetPixel(x, y), whole[(y + 14) * 81 + x + 23] == '9' ? 9 : 0);
+}
+
 TEST_F(RasterTest, SmallFontAtSizeFourStandsAsHighAsTheBitmapFont) {
   // Layouts that measure "A" in whatever style a label left keep their 8-pixel rows.
   screen.SetTextStyle(kSmallFont, kHorizontal, 4);

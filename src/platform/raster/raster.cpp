@@ -171,10 +171,6 @@ int Raster::GetBkColour() const { return bk_colour_; }
 
 // Pixels, lines and curves
 
-void Raster::Plot(int x, int y, int colour) {
-  if (OnScreen(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = static_cast<uint8_t>(colour);
-}
-
 void Raster::PutPixel(int x, int y, int colour) { Plot(x, y, ColourNumber(colour)); }
 
 int Raster::GetPixel(int x, int y) const {
@@ -196,16 +192,7 @@ void Raster::Line(int x1, int y1, int x2, int y2) {
     for (int y = from; y <= to; ++y) pixels_[static_cast<size_t>(y) * width_ + x1] = static_cast<uint8_t>(colour_);
     return;
   }
-  const int dx = std::abs(x2 - x1), step_x = x1 < x2 ? 1 : -1;
-  const int dy = -std::abs(y2 - y1), step_y = y1 < y2 ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    Plot(x1, y1, colour_);
-    if (x1 == x2 && y1 == y2) break;
-    const int twice = 2 * error;
-    if (twice >= dy) error += dy, x1 += step_x;
-    if (twice <= dx) error += dx, y1 += step_y;
-  }
+  LineSteps(x1, y1, x2, y2, [this](int x, int y) { Plot(x, y, colour_); });
 }
 
 void Raster::Rectangle(int left, int top, int right, int bottom) {

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform.h"
@@ -114,12 +116,26 @@ class Raster {
 
  private:
   bool OnScreen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-  void Plot(int x, int y, int colour);
+  void Plot(int x, int y, int colour) {
+    if (OnScreen(x, y)) pixels_[static_cast<size_t>(y) * width_ + x] = static_cast<uint8_t>(colour);
+  }
   // Pixels left..right of row y (on the screen) in the fill style.
   void PaintSpan(int y, int left, int right);
   void Ellipse(int x, int y, int x_radius, int y_radius);
   void OutBitmapText(int x, int y, const std::string& text);
   void OutStrokeText(int x, int y, const std::string& text);
+  // Each point of a line from (x1, y1) to (x2, y2), one step at a time.
+  template <typename Visit>
+  static void LineSteps(int x1, int y1, int x2, int y2, Visit visit);
+
+  // A stroked text in the current style, worked out once: its strokes and
+  // their pixels, relative to the point it is drawn at.
+  struct StrokeStamp {
+    std::vector<std::pair<Point, Point>> strokes;
+    std::vector<Point> pixels;
+    Point low{0, 0}, high{0, 0};  // the box of the strokes' ends
+  };
+  const StrokeStamp& StampOf(const std::string& text);
 
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
@@ -135,6 +151,23 @@ class Raster {
   std::vector<uint16_t> fill_marks_;
   uint16_t fill_number_ = 0;
   std::vector<Point> fill_work_;
+  // Texts repeat (a label in every cell): stamps by style and text.
+  using StampKey = std::tuple<int, int, int, int, int, int, std::string>;
+  std::map<StampKey, StrokeStamp> stamps_;
 };
+
+template <typename Visit>
+void Raster::LineSteps(int x1, int y1, int x2, int y2, Visit visit) {
+  const int dx = x2 > x1 ? x2 - x1 : x1 - x2, step_x = x1 < x2 ? 1 : -1;
+  const int dy = -(y2 > y1 ? y2 - y1 : y1 - y2), step_y = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    visit(x1, y1);
+    if (x1 == x2 && y1 == y2) break;
+    const int twice = 2 * error;
+    if (twice >= dy) error += dy, x1 += step_x;
+    if (twice <= dx) error += dx, y1 += step_y;
+  }
+}
 
 }  // namespace raster

@@ -1,6 +1,7 @@
 // Text: the 8 x 8 bitmap font and the two stroked fonts.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/raster/fonts.h"
 #include "platform/raster/raster.h"
@@ -110,9 +111,16 @@ void Raster::OutBitmapText(int x, int y, const std::string& text) {
   }
 }
 
-void Raster::OutStrokeText(int x, int y, const std::string& text) {
-  const fonts::StrokeFont& font = *StrokeFontOf(text_style_.font);
-  const Scale scale = StrokeScale(text_style_);
+const Raster::StrokeStamp& Raster::StampOf(const std::string& text) {
+  const TextStyle& style = text_style_;
+  const StampKey key{style.font, style.size, style.mul_x, style.div_x, style.mul_y, style.div_y, text};
+  if (const auto found = stamps_.find(key); found != stamps_.end()) return found->second;
+  constexpr size_t kMostStamps = 256;
+  if (stamps_.size() >= kMostStamps) stamps_.clear();
+
+  StrokeStamp& stamp = stamps_[key];
+  const fonts::StrokeFont& font = *StrokeFontOf(style.font);
+  const Scale scale = StrokeScale(style);
   int pen_units = 0;  // from the text's left edge to the current glyph's
   for (const char c : text) {
     const fonts::StrokeGlyph& glyph = GlyphOf(font, static_cast<uint8_t>(c));
@@ -124,13 +132,33 @@ void Raster::OutStrokeText(int x, int y, const std::string& text) {
         pen_down = false;
         continue;
       }
-      const Point next{x + ToPixels(pen_units + point.x - glyph.left, scale.x),
-                       y + ToPixels(point.y - kEmTop, scale.y)};
-      if (pen_down) Line(last.x, last.y, next.x, next.y);
+      const Point next{ToPixels(pen_units + point.x - glyph.left, scale.x), ToPixels(point.y - kEmTop, scale.y)};
+      if (pen_down) stamp.strokes.push_back({last, next});
       last = next;
       pen_down = true;
     }
     pen_units += glyph.right - glyph.left;
+  }
+  for (const auto& [from, to] : stamp.strokes) {
+    for (const Point end : {from, to}) {
+      stamp.low = {std::min(stamp.low.x, end.x), std::min(stamp.low.y, end.y)};
+      stamp.high = {std::max(stamp.high.x, end.x), std::max(stamp.high.y, end.y)};
+    }
+    LineSteps(from.x, from.y, to.x, to.y, [&stamp](int x, int y) { stamp.pixels.push_back({x, y}); });
+  }
+  return stamp;
+}
+
+void Raster::OutStrokeText(int x, int y, const std::string& text) {
+  const StrokeStamp& stamp = StampOf(text);
+  // Where no end of a stroke leaves the 16-bit range, the stamp is the same pixels the lines give.
+  const int64_t left = int64_t{x} + stamp.low.x, top = int64_t{y} + stamp.low.y;
+  const int64_t right = int64_t{x} + stamp.high.x, bottom = int64_t{y} + stamp.high.y;
+  const bool in_range = std::min(left, top) >= -32768 && std::max(right, bottom) <= 32767;
+  if (in_range) {
+    for (const Point pixel : stamp.pixels) Plot(x + pixel.x, y + pixel.y, colour_);
+  } else {
+    for (const auto& [from, to] : stamp.strokes) Line(x + from.x, y + from.y, x + to.x, y + to.y);
   }
 }
 
