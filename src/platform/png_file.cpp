@@ -23,9 +23,10 @@ File Open(const std::string& path, const char* mode) {
 
 namespace {
 
-// Writes rows of `row_bytes` bytes each: RGB triples, or colour numbers into the palette.
-void WriteRows(const std::string& path, int width, int height, const uint8_t* rows, size_t row_bytes,
-               const std::vector<png_color>& palette) {
+// Writes `height` rows, each handed out by `row(y)`: RGB triples, or two
+// colour numbers into the palette a byte.
+template <typename Row>
+void WriteRows(const std::string& path, int width, int height, Row row, const std::vector<png_color>& palette) {
   File file = Open(path, "wb");
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -43,13 +44,17 @@ void WriteRows(const std::string& path, int width, int height, const uint8_t* ro
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (indexed) {
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    // Sixteen colours in long runs pack well without filters and with light compression.
+    // Sixteen colours in long runs pack well without filters and with light
+    // compression. A 16 KB window still reaches dozens of rows back, and
+    // keeps the compressor's memory small enough to be reused from one
+    // screenshot to the next rather than handed back and fetched afresh.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
+    png_set_compression_level(png, 2);
+    png_set_compression_window_bits(png, 14);
+    png_set_compression_mem_level(png, 6);
   }
   png_write_info(png, info);
-  if (indexed) png_set_packing(png);
-  for (int y = 0; y < height; ++y) png_write_row(png, rows + static_cast<size_t>(y) * row_bytes);
+  for (int y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
@@ -58,7 +63,8 @@ void WriteRows(const std::string& path, int width, int height, const uint8_t* ro
 }  // namespace
 
 void WritePng(const std::string& path, const RgbPicture& picture) {
-  WriteRows(path, picture.width, picture.height, picture.rgb.data(), static_cast<size_t>(picture.width) * 3, {});
+  const size_t row_bytes = static_cast<size_t>(picture.width) * 3;
+  WriteRows(path, picture.width, picture.height, [&](int y) { return picture.rgb.data() + y * row_bytes; }, {});
 }
 
 void WriteScreenPng(const std::string& path, const raster::Raster& screen) {
@@ -67,8 +73,15 @@ void WriteScreenPng(const std::string& path, const raster::Raster& screen) {
     const auto rgb = raster::EgaToRgb(ega);
     palette.push_back({rgb[0], rgb[1], rgb[2]});
   }
-  WriteRows(path, screen.Width(), screen.Height(), screen.Pixels().data(), static_cast<size_t>(screen.Width()),
-            palette);
+  const int width = screen.Width();
+  std::vector<uint8_t> packed((static_cast<size_t>(width) + 1) / 2);
+  auto packed_row = [&](int y) {
+    const uint8_t* pixel = screen.Pixels().data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; x += 2)
+      packed[x / 2] = static_cast<uint8_t>(pixel[x] << 4 | (x + 1 < width ? pixel[x + 1] : 0));
+    return packed.data();
+  };
+  WriteRows(path, width, screen.Height(), packed_row, palette);
 }
 
 RgbPicture ReadPng(const std::string& path) {
