@@ -283,10 +283,20 @@ void Raster::FloodFill(int x, int y, int border) {
   const uint8_t stop = static_cast<uint8_t>(border);
   const uint16_t done = fill_number_;
   auto open = [&](size_t at) { return fill_marks_[at] != done && pixels_[at] != stop; };
+  // A seed for each run of open pixels in row y from `from` to `to`.
+  auto seed_runs = [&](int y_row, int from, int to, const FillSpan& parent) {
+    const size_t start = static_cast<size_t>(y_row) * width_;
+    bool in_run = false;
+    for (int px = from; px <= to; ++px) {
+      const bool now_open = open(start + px);
+      if (now_open && !in_run) fill_work_.push_back({px, y_row, parent});
+      in_run = now_open;
+    }
+  };
   fill_work_.clear();
-  fill_work_.push_back({x, y});
+  fill_work_.push_back({x, y, {-1, 0, -1}});
   while (!fill_work_.empty()) {
-    const Point seed = fill_work_.back();
+    const FillSeed seed = fill_work_.back();
     fill_work_.pop_back();
     const size_t row_start = static_cast<size_t>(seed.y) * width_;
     if (!open(row_start + seed.x)) continue;
@@ -295,15 +305,14 @@ void Raster::FloodFill(int x, int y, int border) {
     while (right < width_ - 1 && open(row_start + right + 1)) ++right;
     std::fill(&fill_marks_[row_start + left], &fill_marks_[row_start + right] + 1, done);
     PaintSpan(seed.y, left, right);
-    // A seed for each run of open pixels above and below the span.
+    const FillSpan span{seed.y, left, right};
     for (const int row : {seed.y - 1, seed.y + 1}) {
       if (row < 0 || row >= height_) continue;
-      const size_t start = static_cast<size_t>(row) * width_;
-      bool in_run = false;
-      for (int px = left; px <= right; ++px) {
-        const bool now_open = open(start + px);
-        if (now_open && !in_run) fill_work_.push_back({px, row});
-        in_run = now_open;
+      if (row != seed.parent.y) {
+        seed_runs(row, left, right, span);
+      } else {  // the span this seed came from is done: only what lies beside it can be open
+        seed_runs(row, left, std::min(right, seed.parent.left - 1), span);
+        seed_runs(row, std::max(left, seed.parent.right + 1), right, span);
       }
     }
   }

@@ -150,7 +150,10 @@ class Raster {
   // Flood fill: a mark per pixel (this fill's number means visited) and the worklist.
   std::vector<uint16_t> fill_marks_;
   uint16_t fill_number_ = 0;
-  std::vector<Point> fill_work_;
+  // A point to fill from, and the filled span it was found beside.
+  struct FillSpan { int y, left, right; };
+  struct FillSeed { int x, y; FillSpan parent; };
+  std::vector<FillSeed> fill_work_;
   // Texts repeat (a label in every cell): stamps by style and text.
   using StampKey = std::tuple<int, int, int, int, int, int, std::string>;
   std::map<StampKey, StrokeStamp> stamps_;
