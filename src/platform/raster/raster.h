@@ -132,8 +132,9 @@ class Raster {
   // their pixels, relative to the point it is drawn at.
   struct StrokeStamp {
     std::vector<std::pair<Point, Point>> strokes;
-    std::vector<Point> pixels;
+    std::vector<Point> pixels;  // when by_pixels
     Point low{0, 0}, high{0, 0};  // the box of the strokes' ends
+    bool by_pixels = false;
   };
   const StrokeStamp& StampOf(const std::string& text);
 

@@ -139,13 +139,17 @@ const Raster::StrokeStamp& Raster::StampOf(const std::string& text) {
     }
     pen_units += glyph.right - glyph.left;
   }
-  for (const auto& [from, to] : stamp.strokes) {
+  for (const auto& [from, to] : stamp.strokes)
     for (const Point end : {from, to}) {
       stamp.low = {std::min(stamp.low.x, end.x), std::min(stamp.low.y, end.y)};
       stamp.high = {std::max(stamp.high.x, end.x), std::max(stamp.high.y, end.y)};
     }
-    LineSteps(from.x, from.y, to.x, to.y, [&stamp](int x, int y) { stamp.pixels.push_back({x, y}); });
-  }
+  // Only texts of a modest size are kept as pixels; large ones are few and cheap enough by lines.
+  constexpr int kLargestStamp = 256;
+  stamp.by_pixels = stamp.high.x - stamp.low.x <= kLargestStamp && stamp.high.y - stamp.low.y <= kLargestStamp;
+  if (stamp.by_pixels)
+    for (const auto& [from, to] : stamp.strokes)
+      LineSteps(from.x, from.y, to.x, to.y, [&stamp](int x, int y) { stamp.pixels.push_back({x, y}); });
   return stamp;
 }
 
@@ -155,7 +159,7 @@ void Raster::OutStrokeText(int x, int y, const std::string& text) {
   const int64_t left = int64_t{x} + stamp.low.x, top = int64_t{y} + stamp.low.y;
   const int64_t right = int64_t{x} + stamp.high.x, bottom = int64_t{y} + stamp.high.y;
   const bool in_range = std::min(left, top) >= -32768 && std::max(right, bottom) <= 32767;
-  if (in_range) {
+  if (stamp.by_pixels && in_range) {
     for (const Point pixel : stamp.pixels) Plot(x + pixel.x, y + pixel.y, colour_);
   } else {
     for (const auto& [from, to] : stamp.strokes) Line(x + from.x, y + from.y, x + to.x, y + to.y);
