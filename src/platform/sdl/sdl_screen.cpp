@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_screen.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iostream>
@@ -102,6 +105,14 @@ void WindowScreen::Present(const raster::Raster& screen) {
     picture_height_ = screen.Height();
   }
   const bool resized = surface->w != surface_width_ || surface->h != surface_height_;
+  if (resized) {
+    // A new window buffer is fresh memory: have it mapped in one go rather than
+    // a page fault at a time as the first frame is drawn into it.
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(surface->pixels) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(surface->pixels) + size_t(surface->pitch) * surface->h;
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+  }
   surface_width_ = surface->w;
   surface_height_ = surface->h;
   const bool whole = whole_ || resized || !same_shape || palette != shown_palette_;
