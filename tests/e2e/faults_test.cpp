@@ -37,10 +37,14 @@ std::vector<std::string> Entries(const fs::path& folder) {
 }
 
 // Shell words that set a file's mode before the program runs. Permissions do
-// not hold for root, so a root test run hands the program to user "nobody".
+// not hold for root, so a root test run hands the program to user "nobody",
+// through a copy of the program in the run's folder (the build may lie where
+// nobody may not look). The program's own path, which follows, becomes $0.
 std::string WithMode(const std::string& mode, const std::string& path) {
   const std::string chmod = "chmod " + mode + " " + path + " &&";
-  return geteuid() != 0 ? chmod : chmod + " chmod 777 . && setpriv --reuid=65534 --regid=65534 --clear-groups";
+  if (geteuid() != 0) return chmod;
+  return "cp " PLINKART_BINARY " plinkart-for-nobody && chmod 777 . && " + chmod +
+         " setpriv --reuid=65534 --regid=65534 --clear-groups sh -c 'exec ./plinkart-for-nobody \"$@\"'";
 }
 
 }  // namespace
