@@ -19,10 +19,7 @@ start_window() {  # folder, options...
   mkdir -p "$work/$folder"
   (cd "$work/$folder" && exec "$binary" --seed 7 "$@" >out.txt 2>err.txt) &
   program_pid=$!
-  window_id=""
-  find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
-  retry 400 find_window || fail "$folder: no window named Plinkart within 40 s"
-  xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+  wait_for_window 400 "$folder" "$work/$folder/err.txt"
   sleep 0.3
 }
 

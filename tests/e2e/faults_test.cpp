@@ -43,7 +43,7 @@ std::vector<std::string> Entries(const fs::path& folder) {
 std::string WithMode(const std::string& mode, const std::string& path) {
   const std::string chmod = "chmod " + mode + " " + path + " &&";
   if (geteuid() != 0) return chmod;
-  return "cp " PLINKART_BINARY " plinkart-for-nobody && chmod 777 . && " + chmod +
+  return "cp '" PLINKART_BINARY "' plinkart-for-nobody && chmod 777 . && " + chmod +
          " setpriv --reuid=65534 --regid=65534 --clear-groups sh -c 'exec ./plinkart-for-nobody \"$@\"'";
 }
 

@@ -27,10 +27,7 @@ for entry in "${cases[@]}"; do
   mkdir -p "$work/$name"
   (cd "$work/$name" && exec "$binary" --no-mouse --seed 7 >out.txt 2>err.txt) &
   program_pid=$!
-  window_id=""
-  find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
-  retry 400 find_window || fail "$name: no window within 40 s"
-  xdotool windowfocus --sync "$window_id" || fail "$name: cannot focus the window"
+  wait_for_window 400 "$name" "$work/$name/err.txt"
   [ -n "$keys" ] && xdotool key --delay 150 $keys
   sleep "$settle"
   # SDL turns SIGTERM into the same quit event as the window's close button.

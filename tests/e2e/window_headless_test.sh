@@ -69,10 +69,7 @@ shows() {
 mkdir -p "$work/window"
 (cd "$work/window" && exec "$binary" --mouse --scale 2 --seed 7 >out.txt 2>err.txt) &
 program_pid=$!
-window_id=""
-find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
-retry 400 find_window || fail "no window named Plinkart within 40 s: $(cat "$work/window/err.txt")"
-retry 50 xdotool windowfocus --sync "$window_id" >/dev/null 2>&1 || fail "cannot focus the window"
+wait_for_window 400 window "$work/window/err.txt"
 # The pointer rests outside the picture until a step moves it.
 xdotool mousemove 1590 1190
 

@@ -44,7 +44,6 @@ start_window() {
   run=$1; shift
   mkdir -p "$work/$run"
   window_id=""
-  find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
   for attempt in 1 2; do
     (cd "$work/$run" && exec "$binary" --no-mouse --seed 7 "$@" >out.txt 2>err.txt) &
     program_pid=$!

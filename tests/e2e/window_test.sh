@@ -17,10 +17,7 @@ start_window() {
   mkdir -p "$work/$1"
   (cd "$work/$1" && exec "$binary" --no-mouse --seed 7 >out.txt 2>err.txt) &
   program_pid=$!
-  window_id=""
-  find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
-  retry 150 find_window || fail "no window named Plinkart within 15 s"
-  xdotool windowfocus --sync "$window_id" || fail "cannot focus the window"
+  wait_for_window 150 "$1" "$work/$1/err.txt"
 }
 
 # Waits up to $1 seconds for the program to end; checks exit code 0 and the closing page.

@@ -60,3 +60,14 @@ start_x_server() {
   export DISPLAY=":$(head -n1 "$work/display")"
   retry 100 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
 }
+
+# Sets window_id to the program's window, when there is one.
+find_window() { window_id=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1); [ -n "$window_id" ]; }
+
+# Waits up to $1 tenths of a second for the program's window and gives it the
+# keyboard; $2 names the run in a failure, with its standard error ($3).
+wait_for_window() {
+  window_id=""
+  retry "$1" find_window || fail "$2: no window named Plinkart within $(($1 / 10)) s: $(cat "$3" 2>/dev/null)"
+  retry 50 xdotool windowfocus --sync "$window_id" >/dev/null 2>&1 || fail "$2: cannot focus the window"
+}
