@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "grid/status_line.h"
+#include "app/status_line.h"
 
 bool ShowClosingScreen(std::ostream& out) {
   const std::string lines[] = {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/demo_mode.h"
 #include "files/drawing_files.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
-#include "music/demo_mode.h"
 #include "music/flash_path.h"
 #include "music/players.h"
 #include "toolkit/help_viewer.h"

@@ -4,16 +4,16 @@
 #include <map>
 #include <string>
 
+#include "app/demo_mode.h"
 #include "app/options_menu.h"
 #include "app/print_command.h"
 #include "app/startup.h"
+#include "app/status_line.h"
 #include "files/drawing_files.h"
 #include "grid/grid_display.h"
 #include "grid/grid_history.h"
 #include "grid/song_grid.h"
-#include "grid/status_line.h"
 #include "music/calibration.h"
-#include "music/demo_mode.h"
 #include "music/flash_path.h"
 #include "music/players.h"
 #include "music/speaker_chord.h"

@@ -1,12 +1,12 @@
 #include "app/title_show.h"
 
+#include "app/demo_mode.h"
 #include "app/startup.h"
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "music/calibration.h"
-#include "music/demo_mode.h"
 #include "music/flash_path.h"
 #include "platform/machine.h"
 #include "toolkit/random.h"

@@ -10,11 +10,11 @@
 #include <system_error>
 #include <vector>
 
+#include "app/status_line.h"
 #include "files/drawing_folder.h"
 #include "files/file_chooser.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
-#include "grid/status_line.h"
 #include "music/calibration.h"
 #include "music/flash_path.h"
 #include "toolkit/beep.h"

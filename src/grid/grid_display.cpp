@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "toolkit/program_exit.h"
-#include "grid/status_line.h"
+#include "app/status_line.h"
 #include "grid/song_grid.h"
 #include "music/flash_path.h"
 #include "platform/machine.h"
 #include "toolkit/driver_registration.h"
 #include "toolkit/mouse.h"
+#include "toolkit/program_exit.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/text_helpers.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "grid/status_line.h"
+#include "app/status_line.h"
 
 TempoState Timing;
 

@@ -6,9 +6,9 @@
 
 #include <sstream>
 
+#include "app/status_line.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
-#include "grid/status_line.h"
 #include "music/calibration.h"
 #include "music/flash_path.h"
 #include "music/players.h"

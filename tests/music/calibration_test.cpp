@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "grid/status_line.h"
+#include "app/status_line.h"
 #include "grid/grid_display.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "music/demo_mode.h"
+#include "app/demo_mode.h"
 
 #include <gtest/gtest.h>
 
