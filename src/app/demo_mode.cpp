@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/editor_loop.h"
+#include "app/status_line.h"
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
 #include "grid/grid_display.h"
@@ -31,10 +33,10 @@ bool KeyWaiting() { return Pc().KeyWaiting(); }
 void ShowPicture(const std::string& name) {
   StopPlayers();
   Display.ClearSquaresOnWipe = false;
-  WipeGrid();
+  EraseDrawing();
   LoadDrawing(Picture, name);
   Gfx().ClearDevice();
-  RedrawGrid();
+  RedrawGridAndStatusLine();
   DrawCell(Grid.CursorColumn, Grid.CursorRow);
   SelectProgramTextStyle();
   Gfx().SetColour(Toolkit.ToolkitTextColour);

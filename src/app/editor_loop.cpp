@@ -9,11 +9,11 @@
 #include "app/print_command.h"
 #include "app/startup.h"
 #include "app/status_line.h"
+#include "app/tempo_keys.h"
 #include "files/drawing_files.h"
 #include "grid/grid_display.h"
 #include "grid/grid_history.h"
 #include "grid/song_grid.h"
-#include "music/calibration.h"
 #include "music/flash_path.h"
 #include "music/players.h"
 #include "music/speaker_chord.h"
@@ -46,7 +46,7 @@ void PaintCursorCell(int8_t painted, int note) {
 
 void Redraw() {
   Gfx().ClearDevice();
-  RedrawGrid();
+  RedrawGridAndStatusLine();
 }
 
 // The cell under the pointer. A pointer beyond the last dot maps past the grid,
@@ -148,7 +148,7 @@ void Transpose() {
       if (cell.painted && cell.note != 0) cell.note = static_cast<NoteNumber>(static_cast<uint8_t>(cell.note + by));
     }
   }
-  RedrawGrid();
+  RedrawGridAndStatusLine();
 }
 
 void ChooseOctave() {
@@ -213,7 +213,7 @@ void EraseScreen() {
   std::string answer;
   if (!Ask(1, "Do you want to erase the screen (y/n) ? ", answer) || (answer != "Y" && answer != "y")) return;
   Display.ClearSquaresOnWipe = false;
-  WipeGrid();
+  EraseDrawing();
   Redraw();
   Display.ClearSquaresOnWipe = true;
 }
@@ -251,7 +251,9 @@ void StartOrStopPlayers() {
 
 void SaveCommand(DrawingKind kind, const std::string& question) {
   std::string name;
-  if (Ask(8, question, name)) SaveDrawing(kind, name);
+  if (!Ask(8, question, name)) return;
+  SaveDrawing(kind, name);
+  ComposeStatusLine();
 }
 
 void LoadCommand(DrawingKind kind, const std::string& question) {
@@ -352,7 +354,7 @@ void Pass() {
   if (Pc().KeyWaiting()) ReadKeyCode();
   if (Toolkit.HelpRequested) {
     ShowHelp(Program.ProgramId);
-    RedrawGrid();
+    RedrawGridAndStatusLine();
   }
   const uint16_t code = Toolkit.LastKeyCode;
   if (code == kUndoCode || code == kRedoCode) {
@@ -374,6 +376,11 @@ void Pass() {
 }
 
 }  // namespace
+
+void EraseDrawing() {
+  WipeGrid();
+  ClearFlashPath();
+}
 
 void EditorLoop(int /*item*/) {
   ComposeStatusLine();

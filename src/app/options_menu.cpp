@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/configuration.h"
+#include "app/status_line.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "platform/machine.h"
@@ -94,7 +95,7 @@ void OptionsMenu() {
     kept_notes[item] = Cell(item, MenuRow()).note;
     Cell(item, MenuRow()).note = -1;
   }
-  RedrawGrid();
+  RedrawGridAndStatusLine();
   for (int pitch_class = 1; pitch_class <= kColourItems; ++pitch_class) DrawColourItem(pitch_class);
   for (int octave = 0; octave < kOctaves; ++octave) DrawOctaveItem(octave);
   gfx.OutTextXY(10, CellCentreY(MenuRow() + 2) + Display.TextCellHeight,
@@ -123,5 +124,5 @@ void OptionsMenu() {
   Grid.DotSize = dot_size;
   FitGridToDotSize();
   gfx.ClearDevice();
-  RedrawGrid();
+  RedrawGridAndStatusLine();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/status_line.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "platform/machine.h"
@@ -13,12 +14,12 @@
 void PrintDrawing(PrintMode mode) {
   const uint8_t outline = Grid.OutlineColour;
   Grid.OutlineColour = 0;  // empty cells draw black and print nothing
-  RedrawGrid();
+  RedrawGridAndStatusLine();
   const int d = Grid.DotSize;
   const bool printed = PrintPicture(mode, CellCentreX(1) - d, CellCentreY(1) - d, CellCentreX(Grid.ColumnCount) + d,
                                     CellCentreY(Grid.RowCount) + d);
   Grid.OutlineColour = outline;
-  RedrawGrid();
+  RedrawGridAndStatusLine();
   if (printed) return;
   auto message = [](const std::string& name) {
     return "Cannot print to " + name + ": " + Printer().Error() + ". Press a key ";

@@ -22,14 +22,6 @@ std::string Cut(const std::string& text) { return text.substr(0, kStatusLength);
 
 }  // namespace
 
-void SetStatusLineGeometry() {
-  raster::Raster& gfx = Gfx();
-  const raster::TextStyle style = gfx.GetTextStyle();
-  gfx.SetTextStyle(raster::kDefaultFont, raster::kHorizontal, 1);
-  StatusLine.StatusY = Display.ScreenBottom - gfx.TextHeight("A");
-  gfx.RestoreTextStyle(style);
-}
-
 void ComposeStatusLine() {
   std::string text = Cut(std::string(ModeNames[Grid.EditMode]) + " " +
                          ColourName(Grid.NoteColourTable[Grid.CurrentPitchClass]));
@@ -48,6 +40,7 @@ void ShowStatusLine() {
 
   gfx.SetColour(StatusLine.StatusBarColour);
   gfx.SetTextStyle(raster::kDefaultFont, raster::kHorizontal, 1);
+  StatusLine.StatusY = Display.ScreenBottom - gfx.TextHeight("A");
   const int cell_width = gfx.TextWidth("A");
   for (size_t i = 0; i < kStatusLength; ++i)
     gfx.OutTextXY(static_cast<int>(i) * cell_width, StatusLine.StatusY, std::string(1, kFullBlock));
@@ -57,4 +50,9 @@ void ShowStatusLine() {
   gfx.RestoreTextStyle(style);
   gfx.SetColour(colour);
   gfx.SetBkColour(background);
+}
+
+void RedrawGridAndStatusLine() {
+  RedrawGrid();
+  ComposeStatusLine();
 }

@@ -16,6 +16,7 @@ extern StatusLineState StatusLine;
 // The maker's notice that ends the status text (36 characters).
 extern const char* const kMakersNotice;
 
-void SetStatusLineGeometry();
 void ComposeStatusLine();
 void ShowStatusLine();
+// The whole grid drawn again (the cursor goes home), with the status line under it.
+void RedrawGridAndStatusLine();

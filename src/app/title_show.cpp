@@ -1,7 +1,9 @@
 #include "app/title_show.h"
 
 #include "app/demo_mode.h"
+#include "app/editor_loop.h"
 #include "app/startup.h"
+#include "app/status_line.h"
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
 #include "grid/grid_display.h"
@@ -51,7 +53,7 @@ void OutlineTitleGrid(const GridState& before) {
   const auto cells = Grid.SongGrid;
   for (auto& column : Grid.SongGrid) column.fill(GridCell{});
   Gfx().ClearDevice();
-  RedrawGrid();
+  RedrawGridAndStatusLine();
   Grid.SongGrid = cells;
 }
 
@@ -59,8 +61,8 @@ void OutlineTitleGrid(const GridState& before) {
 
 void ShowTitle() {
   Gfx().ClearDevice();
-  WipeGrid();
-  RedrawGrid();
+  EraseDrawing();
+  RedrawGridAndStatusLine();
   Demo.DemoPending = false;
   // A key stops the show and leaves the empty grid as it stood before the title.
   const GridState empty_grid = Grid;
@@ -76,7 +78,7 @@ void ShowTitle() {
     DrawingFiles = files;
     ClearFlashPath();
     Gfx().ClearDevice();
-    RedrawGrid();
+    RedrawGridAndStatusLine();
   } else {
     Demo.DemoPending = true;
   }
@@ -90,5 +92,5 @@ void OpenFirstPicture(const std::string& picture) {
     return;
   }
   LoadDrawing(Picture, picture);
-  RedrawGrid();
+  RedrawGridAndStatusLine();
 }

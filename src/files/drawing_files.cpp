@@ -10,7 +10,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/status_line.h"
 #include "files/drawing_folder.h"
 #include "files/file_chooser.h"
 #include "grid/grid_display.h"
@@ -240,7 +239,6 @@ void SaveDrawing(DrawingKind kind, const std::string& name) {
   } else if (file_name.size() > 4) {
     WriteDrawingFile(file_name);
   }
-  ComposeStatusLine();
 }
 
 void LoadDrawing(DrawingKind kind, const std::string& name) {

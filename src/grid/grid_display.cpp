@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/status_line.h"
 #include "grid/song_grid.h"
-#include "music/flash_path.h"
 #include "platform/machine.h"
 #include "toolkit/driver_registration.h"
 #include "toolkit/mouse.h"
@@ -113,7 +111,6 @@ void StartGraphics() {
   Display.BoxTop = Display.ScreenBottom - 4 * Display.TextCellHeight;
   Display.BoxRight = Display.ScreenRight;
   Display.BoxBottom = Display.ScreenBottom - Display.TextCellHeight;
-  SetStatusLineGeometry();
 
   FitDotSizeToGrid();
   WipeGrid();
@@ -241,7 +238,6 @@ void RedrawGrid() {
   Grid.CursorColumn = 1;
   Grid.CursorRow = 1;
   DrawCursor();
-  ComposeStatusLine();
 }
 
 void WipeGrid() {
@@ -253,7 +249,6 @@ void WipeGrid() {
       cell = GridCell{};
     }
   }
-  ClearFlashPath();
 }
 
 uint8_t MouseColumn(int x) {

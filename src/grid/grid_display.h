@@ -41,6 +41,7 @@ void ClearCellSquare(int column, int row);
 void DrawCell(int column, int row);
 void DrawCursor();
 void RedrawGrid();
+// Empties every cell; a set ClearSquaresOnWipe also blanks the painted ones on screen.
 void WipeGrid();
 uint8_t MouseColumn(int x);
 uint8_t MouseRow(int y);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/status_line.h"
-
 TempoState Timing;
 
 namespace {
@@ -14,26 +12,10 @@ constexpr double kPitchNumerator = 55600;
 constexpr double kPitchExponent = 0.86094;
 constexpr double kMaxLoopCount = 65535;
 
-constexpr double kTempoStep = 0.05;
-constexpr double kTransStep = 0.1;
-// Repeated decimal steps land a hair above or below the floor; a press that
-// reaches it within this distance lands on it exactly.
-constexpr double kFloorTolerance = 1e-9;
-
 // NaN and anything below the floor become the floor.
 double AtLeastFloor(double value) { return std::max(kTimingFloor, value); }
 
 double HalvesUp(double value) { return std::floor(value + 0.5); }
-
-double StepDown(double value, double step) {
-  const double lowered = value - step;
-  return lowered <= kTimingFloor + kFloorTolerance ? kTimingFloor : lowered;
-}
-
-void Recalibrate() {
-  Calibrate(Timing.Tempo, Timing.Trans);
-  ComposeStatusLine();
-}
 
 }  // namespace
 
@@ -53,23 +35,3 @@ void CalibrateFromTicks(int32_t tick_count, double tempo, double trans) {
 }
 
 void Calibrate(double tempo, double trans) { CalibrateFromTicks(MeasureTick(), tempo, trans); }
-
-void RaiseTempo() {
-  Timing.Tempo += kTempoStep;
-  Recalibrate();
-}
-
-void LowerTempo() {
-  Timing.Tempo = StepDown(Timing.Tempo, kTempoStep);
-  Recalibrate();
-}
-
-void RaiseTrans() {
-  Timing.Trans += kTransStep;
-  Recalibrate();
-}
-
-void LowerTrans() {
-  Timing.Trans = StepDown(Timing.Trans, kTransStep);
-  Recalibrate();
-}

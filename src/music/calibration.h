@@ -34,9 +34,3 @@ int PitchCompensation(int32_t tick_count, double trans);
 // Sets TickCount, ChordLoopCount and NoteShift for a machine that measured tick_count.
 void CalibrateFromTicks(int32_t tick_count, double tempo, double trans);
 void Calibrate(double tempo, double trans);
-
-// The editor's tempo keys: "+", "-", Ctrl-Left, Ctrl-Right.
-void RaiseTempo();
-void LowerTempo();
-void RaiseTrans();
-void LowerTrans();

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/status_line.h"
 #include "e2e/run_program.h"
 #include "files/drawing_folder.h"
 #include "grid/grid_display.h"
@@ -25,7 +26,7 @@ struct FilesMachine {
   explicit FilesMachine(const std::string& keys = "") : machine(keys) {
     fs::create_directory(kDrawingFolder);
     StartGraphics();
-    RedrawGrid();
+    RedrawGridAndStatusLine();
   }
 };
 

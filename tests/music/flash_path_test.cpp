@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/editor_loop.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "music/players.h"
@@ -77,7 +78,7 @@ TEST(FlashPath, ClearingOrReplacingThePathRestartsOrStopsPlayback) {
   EXPECT_FALSE(Flash.FlashPlaying);
   ReplaceFlashPath({{4, 4}});
   ToggleFlashPlayback();
-  WipeGrid();  // erasing the drawing empties the path too
+  EraseDrawing();  // erasing the drawing empties the path too
   EXPECT_TRUE(Flash.FlashPath.empty());
   EXPECT_FALSE(Flash.FlashPlaying);
 }
