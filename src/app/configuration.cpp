@@ -103,7 +103,7 @@ void LoadConfiguration() {
   Flash.FlashRecording = Flash.FlashPlaying = false;
   Players = PlayerState{};
   Demo.DemoPending = true;
-  Display.ClearSquaresOnWipe = false;
+  GridDisplay.ClearSquaresOnWipe = false;
   Grid.MarkedColumn = Grid.MarkedRow = 1;
   DrawingFiles.CurrentFileName = "plinka";
   Grid.OctaveFillTable = GridState::kDefaultOctaveFills;

@@ -11,6 +11,7 @@
 #include "music/players.h"
 #include "platform/machine.h"
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_state.h"
 
@@ -32,7 +33,7 @@ bool KeyWaiting() { return Pc().KeyWaiting(); }
 
 void ShowPicture(const std::string& name) {
   StopPlayers();
-  Display.ClearSquaresOnWipe = false;
+  GridDisplay.ClearSquaresOnWipe = false;
   EraseDrawing();
   LoadDrawing(Picture, name);
   Gfx().ClearDevice();
@@ -70,7 +71,7 @@ void DemoCycle() {
     PlayPicture();
   }
   StopPlayers();
-  Display.ClearSquaresOnWipe = true;
+  GridDisplay.ClearSquaresOnWipe = true;
   ClearArea(Display.BoxLeft, Display.BoxTop, Display.BoxRight, Display.BoxBottom);
 }
 

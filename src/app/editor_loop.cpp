@@ -18,6 +18,7 @@
 #include "music/players.h"
 #include "music/speaker_chord.h"
 #include "platform/machine.h"
+#include "toolkit/display.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
@@ -212,10 +213,10 @@ void ReplaceColour() {
 void EraseScreen() {
   std::string answer;
   if (!Ask(1, "Do you want to erase the screen (y/n) ? ", answer) || (answer != "Y" && answer != "y")) return;
-  Display.ClearSquaresOnWipe = false;
+  GridDisplay.ClearSquaresOnWipe = false;
   EraseDrawing();
   Redraw();
-  Display.ClearSquaresOnWipe = true;
+  GridDisplay.ClearSquaresOnWipe = true;
 }
 
 void SetMode(uint8_t mode) {

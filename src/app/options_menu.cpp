@@ -7,6 +7,7 @@
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "platform/machine.h"
+#include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/toolkit_state.h"

@@ -8,6 +8,7 @@
 #include "grid/song_grid.h"
 #include "platform/machine.h"
 #include "platform/printer_port.h"
+#include "toolkit/display.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_state.h"
 

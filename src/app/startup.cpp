@@ -18,6 +18,7 @@
 #include "music/players.h"
 #include "platform/machine.h"
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/program_exit.h"
@@ -49,6 +50,7 @@ void ResetProgramState() {
   Grid = GridState{};
   History = GridHistoryState{};
   Display = DisplayState{};
+  GridDisplay = GridDisplayState{};
   StatusLine = StatusLineState{};
   Toolkit = ToolkitState{};
   Clock = ClockState{};
@@ -88,7 +90,7 @@ int RunProgram(Platform& platform, const std::string& picture) {
       Program.CurrentItem = 1;
       Program.Running = true;
       StartClock();
-      Display.ClearSquaresOnWipe = true;
+      GridDisplay.ClearSquaresOnWipe = true;
       OpenFirstPicture(picture);
       ComposeStatusLine();
       while (Program.Running && !Toolkit.QuitRequested) {

@@ -7,6 +7,7 @@
 #include "music/flash_path.h"
 #include "platform/machine.h"
 #include "toolkit/colour_names.h"
+#include "toolkit/display.h"
 #include "toolkit/text_helpers.h"
 
 StatusLineState StatusLine;

@@ -11,6 +11,7 @@
 #include "music/calibration.h"
 #include "music/flash_path.h"
 #include "platform/machine.h"
+#include "toolkit/display.h"
 #include "toolkit/random.h"
 
 namespace {

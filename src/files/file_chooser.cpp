@@ -2,8 +2,8 @@
 
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
-#include "grid/grid_display.h"
 #include "platform/machine.h"
+#include "toolkit/display.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_state.h"
 

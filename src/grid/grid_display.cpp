@@ -5,13 +5,14 @@
 
 #include "grid/song_grid.h"
 #include "platform/machine.h"
+#include "toolkit/display.h"
 #include "toolkit/driver_registration.h"
 #include "toolkit/mouse.h"
 #include "toolkit/program_exit.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/text_helpers.h"
 
-DisplayState Display;
+GridDisplayState GridDisplay;
 
 const char* const kAdapterRefusal = "Sorry, a COLOR EGA or better monitor is required for The Plinkart.";
 
@@ -75,14 +76,12 @@ bool InsideSquare(int px, int py, int x, int y, int d) { return std::abs(px - x)
 // Puts back what the star covered outside its cell, where the star still shows.
 void RemoveMarkInk() {
   raster::Raster& gfx = Gfx();
-  for (const MarkPixel& ink : Display.MarkInk)
+  for (const MarkPixel& ink : GridDisplay.MarkInk)
     if (gfx.GetPixel(ink.x, ink.y) == kMarkColour) gfx.PutPixel(ink.x, ink.y, ink.under);
-  Display.MarkInk.clear();
+  GridDisplay.MarkInk.clear();
 }
 
 }  // namespace
-
-void SelectProgramTextStyle() { Gfx().SetTextStyle(raster::kDefaultFont, raster::kHorizontal, 1); }
 
 void StartGraphics() {
   raster::Raster& gfx = Gfx();
@@ -217,11 +216,12 @@ void DrawCursor() {
       for (int py = top; py <= bottom; ++py)
         for (int px = left; px <= right; ++px) before.push_back(gfx.GetPixel(px, py));
       gfx.OutTextXY(left, top, "*");
-      Display.MarkInk.clear();
+      GridDisplay.MarkInk.clear();
       auto under = before.begin();
       for (int py = top; py <= bottom; ++py)
         for (int px = left; px <= right; ++px, ++under)
-          if (gfx.GetPixel(px, py) != *under && !InsideSquare(px, py, x, y, d)) Display.MarkInk.push_back({px, py, *under});
+          if (gfx.GetPixel(px, py) != *under && !InsideSquare(px, py, x, y, d))
+            GridDisplay.MarkInk.push_back({px, py, *under});
     } else {
       gfx.Circle(x, y, d);
     }
@@ -244,7 +244,7 @@ void WipeGrid() {
   for (int column = 0; column < kGridColumns; ++column) {
     for (int row = 0; row < kGridRows; ++row) {
       GridCell& cell = Cell(column, row);
-      if (Display.ClearSquaresOnWipe && column <= Grid.ColumnCount && row <= Grid.RowCount && cell.painted)
+      if (GridDisplay.ClearSquaresOnWipe && column <= Grid.ColumnCount && row <= Grid.RowCount && cell.painted)
         ClearCellSquare(column, row);
       cell = GridCell{};
     }

@@ -10,29 +10,17 @@ struct MarkPixel {
   int x, y, under;
 };
 
-struct DisplayState {
-  int ScreenRight = 0;
-  int ScreenBottom = 0;
-  int MaxColour = 15;
-  int TextCellWidth = 8;
-  int TextCellHeight = 8;
-  // The prompt strip; the grid is fitted into the screen above BoxTop.
-  int BoxLeft = 10;
-  int BoxTop = 0;
-  int BoxRight = 0;
-  int BoxBottom = 0;
-  bool MouseInUse = false;
+struct GridDisplayState {
   bool ClearSquaresOnWipe = false;
   std::vector<MarkPixel> MarkInk;
 };
 
-extern DisplayState Display;
+extern GridDisplayState GridDisplay;
 
 extern const char* const kAdapterRefusal;
 
+// Starts graphics and fills in the screen's values (toolkit/display.h) and the fitted grid.
 void StartGraphics();
-// The default font, horizontal, size 1: the style of prompts, legends and the status line.
-void SelectProgramTextStyle();
 void FitDotSizeToGrid();
 void FitGridToDotSize();
 int16_t CellCentreX(int column);

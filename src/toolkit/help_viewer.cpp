@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "grid/grid_display.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"
+#include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit_settings.h"
 #include "toolkit/toolkit_state.h"

@@ -1,8 +1,8 @@
 #include "toolkit/prompt_box.h"
 
-#include "grid/grid_display.h"
 #include "platform/machine.h"
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/toolkit_state.h"

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "grid/grid_display.h"
 #include "platform/dos_files.h"
 #include "toolkit/clock.h"
+#include "toolkit/display.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_state.h"
 

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "app/status_line.h"
-#include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "music/calibration.h"
 #include "music/flash_path.h"

@@ -6,6 +6,7 @@
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "test_support.h"
+#include "toolkit/display.h"
 #include "toolkit/toolkit_settings.h"
 #include "toolkit/toolkit_state.h"
 

@@ -4,13 +4,14 @@
 
 #include "grid/song_grid.h"
 #include "test_support.h"
+#include "toolkit/display.h"
 
 namespace {
 
 struct Screen : HeadlessMachine {
   explicit Screen(AdapterAnswer adapter = {}) : HeadlessMachine("", WithAdapter(adapter)) {
     StartGraphics();
-    Display.ClearSquaresOnWipe = true;
+    GridDisplay.ClearSquaresOnWipe = true;
   }
   static HeadlessOptions WithAdapter(AdapterAnswer adapter) {
     HeadlessOptions options;

@@ -1,5 +1,6 @@
 // Questions in the prompt strip: answers, Backspace, Esc, the idle cue and the
 // idle time-out, on simulated time.
+#include "toolkit/display.h"
 #include "toolkit/prompt_box.h"
 
 #include <gtest/gtest.h>
