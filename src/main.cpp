@@ -7,12 +7,12 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 
 #include "app/startup.h"
+#include "platform/dos_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/printer_port.h"
 #include "platform/sdl/window_platform.h"
@@ -51,36 +51,8 @@ int UsageError(const std::string& message) {
   return kUsageError;
 }
 
-// Reads a key script file; a file that is not a readable regular file is an error.
-bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& why) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error) {
-    why = error.message();
-    return false;
-  }
-  if (std::filesystem::is_directory(status)) {
-    why = "it is a folder";
-    return false;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    why = "not a regular file";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
-    why = std::strerror(errno);
-    return false;
-  }
-  text = content.str();
-  return true;
-}
+// A key script longer than this is no script anyone wrote for the program.
+constexpr size_t kLargestKeyScriptBytes = 1024 * 1024;
 
 // Whether a file can be written there (its folder exists and takes files, and
 // it is not itself a folder); why not, when not. Nothing is created.
@@ -237,10 +209,12 @@ int main(int argc, char** argv) {
   options.midi_out_path = midi_out;
   if (!time_text.empty() && !ParseTimeOfDay(time_text, options.start_seconds))
     return UsageError("--time wants HH:MM:SS, not '" + time_text + "'");
-  std::string why;
-  if (!keys_file.empty() && !ReadKeyScriptFile(keys_file, keys, why)) {
-    std::cerr << "plinkart: cannot read the key script " << keys_file << ": " << why << "\n";
-    return kUsageError;
+  if (!keys_file.empty()) {
+    const std::string why = ReadPlainFile(keys_file, kLargestKeyScriptBytes, keys);
+    if (!why.empty()) {
+      std::cerr << "plinkart: cannot read the key script " << keys_file << ": " << why << "\n";
+      return kUsageError;
+    }
   }
   try {
     options.script = ParseKeyScript(keys);

@@ -12,6 +12,7 @@
 #include "grid/song_grid.h"
 #include "music/flash_path.h"
 #include "music/players.h"
+#include "platform/quoted_text.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_settings.h"
@@ -69,7 +70,7 @@ void ReadTables(const std::vector<std::string>& lines) {
     if (WholeNumber(line, number) && number >= 0 && number <= entries[i].highest) {
       *entries[i].value = static_cast<uint8_t>(number);
     } else {
-      std::cerr << "plinkart: " << file << " line " << kSwitchLines + i + 1 << ": \"" << line << "\" is not a "
+      std::cerr << "plinkart: " << file << " line " << kSwitchLines + i + 1 << ": \"" << QuotedExcerpt(line) << "\" is not a "
                 << entries[i].what << "; the default " << int(*entries[i].value) << " is kept\n";
     }
   }

@@ -16,6 +16,7 @@
 #include "grid/song_grid.h"
 #include "music/calibration.h"
 #include "music/flash_path.h"
+#include "platform/dos_files.h"
 #include "toolkit/beep.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/text_helpers.h"
@@ -40,6 +41,10 @@ constexpr int kLastRow = kGridRows - 1;
 // The editor never lets Tempo or Trans fall below the floor; a file's value
 // above this ceiling would overflow the status line's whole numbers.
 constexpr double kTimingCeiling = 10000;
+
+// The largest drawing the program writes (120 x 80 notes and the longest flash
+// path) is under 800 KB; anything larger is not one of its drawings.
+constexpr size_t kLargestDrawingBytes = 1024 * 1024;
 
 const std::map<DrawingKind, std::string> kExtensions = {{Picture, ".pic"}, {Template, ".tem"}};
 
@@ -133,7 +138,7 @@ FlashNodes ReadPath(const std::vector<std::string>& lines, size_t first) {
     const std::vector<std::string> words = WordsOf(lines[i]);
     for (size_t w = 0; w < words.size(); w += 2) {
       const int column = TextToNumber(words[w]), row = TextToNumber(Word(words, w + 1));
-      if (InGrid(column, row)) path.push_back({static_cast<uint8_t>(column), static_cast<uint8_t>(row)});
+      if (InGrid(column, row) && path.size() < kLongestFlashPath) path.push_back({static_cast<uint8_t>(column), static_cast<uint8_t>(row)});
     }
   }
   return path;
@@ -157,27 +162,13 @@ void WriteDrawingFile(const std::string& stored_name) {
 
 }  // namespace
 
-bool ReadWholeFile(const fs::path& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char buffer[65536];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-  const bool read_error = std::ferror(file) != 0;
-  std::fclose(file);
-  return !read_error;
+std::string ReadWholeFile(const fs::path& path, std::string& text) {
+  return ReadPlainFile(path, kLargestDrawingBytes, text);
 }
 
 std::string WriteWholeFile(const fs::path& path, const std::string& text) {
-  const fs::path temporary = path.parent_path() / ("." + path.filename().string() + ".saving");
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return std::strerror(errno);
   std::string reason;
-  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) reason = std::strerror(errno);
-  if (std::fclose(file) != 0 && reason.empty()) reason = std::strerror(errno);
-  std::error_code error;
-  if (reason.empty()) fs::rename(temporary, path, error);
-  if (error) reason = error.message();
-  if (!reason.empty()) fs::remove(temporary, error);
+  ReplaceFile(path, text, reason);
   return reason;
 }
 
@@ -255,8 +246,16 @@ void LoadDrawing(DrawingKind kind, const std::string& name) {
     return;
   }
   const std::string stored = FindStoredName(file_name);
-  std::string text;
-  if (stored.empty() || !ReadWholeFile(fs::path(kDrawingFolder) / stored, text)) {
+  const fs::path path = fs::path(kDrawingFolder) / stored;
+  // What is no plain file (nothing, a folder, a FIFO, a device) cannot be
+  // opened and fails quietly; a file that is there and cannot be read (too
+  // large to be a drawing, a read error) says why.
+  std::error_code error;
+  const bool plain = !stored.empty() && fs::is_regular_file(path, error);
+  std::string text, reason = "no plain file";
+  if (plain) reason = ReadWholeFile(path, text);
+  if (!reason.empty()) {
+    if (plain) Answer(1, "Can't load " + stored + ": " + reason + ". Press a key ");
     file_name = kFailedLoadName;
     return;
   }

@@ -35,9 +35,9 @@ void SaveDrawing(DrawingKind kind, const std::string& name);
 // first and asks which one. Draws nothing else; the caller redraws the grid.
 void LoadDrawing(DrawingKind kind, const std::string& name);
 
-// The whole file, or false when it cannot be opened or read to its end.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& text);
-// Writes the text beside the old file and renames it over it only when
-// complete, so a failure never leaves half a file; gives the reason of a
+// Reads a whole drawing file: only a plain file of a drawing's size. Gives the
+// reason it cannot be read, empty when it was.
+std::string ReadWholeFile(const std::filesystem::path& path, std::string& text);
+// Replaces the file whole or not at all (ReplaceFile); gives the reason of a
 // failure, empty on success.
 std::string WriteWholeFile(const std::filesystem::path& path, const std::string& text);

@@ -60,8 +60,8 @@ std::vector<std::string> CopyIntoFolder(const fs::path& from, const std::vector<
   std::vector<std::string> copied;
   for (const std::string& name : names) {
     if (!FindStoredName(name).empty()) continue;
-    std::string bytes, reason = "cannot be read";
-    if (ReadWholeFile(from / name, bytes)) reason = WriteWholeFile(fs::path(kDrawingFolder) / name, bytes);
+    std::string bytes, reason = ReadWholeFile(from / name, bytes);
+    if (reason.empty()) reason = WriteWholeFile(fs::path(kDrawingFolder) / name, bytes);
     if (reason.empty())
       copied.push_back(name);
     else
@@ -100,7 +100,9 @@ bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (const char c : name) {
     const auto code = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || code < 32 || code == 127) return false;
+    // Outside ASCII a typed name and a name on disk disagree on its bytes (the
+    // keyboard gives code page 437, the disk holds UTF-8): such names are refused.
+    if (c == '/' || c == '\\' || code < 32 || code >= 127) return false;
   }
   return true;
 }

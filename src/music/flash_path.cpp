@@ -9,7 +9,9 @@
 
 FlashState Flash;
 
-void AppendFlashCell() { Flash.FlashPath.push_back({Grid.CursorColumn, Grid.CursorRow}); }
+void AppendFlashCell() {
+  if (Flash.FlashPath.size() < kLongestFlashPath) Flash.FlashPath.push_back({Grid.CursorColumn, Grid.CursorRow});
+}
 
 void RemoveFlashCell() {
   FlashNodes& path = Flash.FlashPath;

@@ -1,6 +1,7 @@
 // The recorded flash path of cells, replayed as a light show.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
@@ -10,6 +11,10 @@ struct FlashNode {
 };
 
 using FlashNodes = std::list<FlashNode>;
+
+// Recording stops adding cells at this length, so that a saved drawing always
+// stays small enough to be loaded again.
+constexpr size_t kLongestFlashPath = 100000;
 
 struct FlashState {
   FlashNodes FlashPath;

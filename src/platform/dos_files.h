@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,14 @@
 std::optional<std::filesystem::path> FindWithoutCase(const std::filesystem::path& base,
                                                      const std::filesystem::path& relative);
 
-// Writes bytes to a temporary file beside path and renames it over path, so a
-// reader finds the old file or the new one, never a part. False on failure,
-// with the reason in error; any old file is then left as it was.
+// Reads a plain file whole into text. A FIFO, socket or device named like a
+// file is refused at once rather than waited on, and so is a file larger than
+// max_bytes. Gives the reason of a failure, empty on success.
+std::string ReadPlainFile(const std::filesystem::path& path, size_t max_bytes, std::string& text);
+
+// Writes bytes to a new file beside path, made exclusively (never through a
+// link planted there), and renames it over path once it is on disk, so a
+// reader finds the old file or the new one, never a part. The new file keeps
+// the old one's permissions; a file the user may not write is never replaced.
+// False on failure, with the reason in error; any old file is then as it was.
 bool ReplaceFile(const std::filesystem::path& path, const std::string& bytes, std::string& error);

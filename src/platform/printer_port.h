@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@ class PrinterPort {
   void Close();
 
   std::string path_ = "plinka.prn";
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::string error_;
 };
 

@@ -1,7 +1,7 @@
 #include "toolkit/help_viewer.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 #include "platform/dos_files.h"
 #include "platform/machine.h"
@@ -18,6 +18,8 @@ constexpr int kFirstRow = 4;
 constexpr int kLastRow = 23;  // twenty lines a page
 constexpr size_t kLongestLine = 255;
 constexpr size_t kLongestFileName = 12;
+// The help text is a few pages; a file far larger is not it.
+constexpr size_t kLargestHelpBytes = 1024 * 1024;
 
 void WaitForKey() {
   while (!Pc().KeyWaiting()) {
@@ -44,9 +46,9 @@ std::string HelpFilePath(const std::string& name) {
 
 void ShowHelp(const std::string& name) {
   const std::string path = HelpFilePath(name);
-  std::ifstream file;
-  if (!path.empty()) file.open(path, std::ios::binary);
-  if (file.is_open()) {
+  std::string text;
+  if (!path.empty() && ReadPlainFile(path, kLargestHelpBytes, text).empty()) {
+    std::istringstream file(text);
     raster::Raster& gfx = Gfx();
     gfx.ClearDevice();
     SelectProgramTextStyle();

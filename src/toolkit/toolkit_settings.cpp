@@ -1,9 +1,8 @@
 #include "toolkit/toolkit_settings.h"
 
 #include <cctype>
-#include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "platform/dos_files.h"
 #include "toolkit/clock.h"
@@ -16,6 +15,8 @@ ToolkitSettingsState Settings;
 namespace {
 
 constexpr const char* kNoFileProgram = "TUTORIUM";
+// The settings are a few dozen short lines; a file far larger is not them.
+constexpr size_t kLargestConfigBytes = 64 * 1024;
 
 struct CategoryRow {
   int row;
@@ -65,25 +66,24 @@ bool ReadConfigLines(std::vector<std::string>& lines) {
   const std::string path = ConfigFilePath();
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return false;
-  const bool folder = std::filesystem::is_directory(path, error);
-  std::ifstream in;
-  if (!folder) in.open(path, std::ios::binary);
-  if (!in.is_open()) {
+  std::string text;
+  const std::string reason = ReadPlainFile(path, kLargestConfigBytes, text);
+  if (!reason.empty()) {
     // The user's settings may be in there: start with the start values, and
     // never write over what this run could not read.
     if (!Settings.ConfigUnreadable)
-      std::cerr << "plinkart: the settings in " << path << " cannot be read ("
-                << (folder ? "it is a folder" : std::strerror(errno))
+      std::cerr << "plinkart: the settings in " << path << " cannot be read (" << reason
                 << "); the start values are used and the file is left as it is\n";
     Settings.ConfigUnreadable = true;
     return false;
   }
   lines.clear();
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
-  return !in.bad();
+  return true;
 }
 
 void WriteConfigLines(const std::vector<std::string>& lines) {

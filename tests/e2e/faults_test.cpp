@@ -153,3 +153,95 @@ TEST(Faults, StandardOutputThatCannotBeWrittenIsNamed) {
     EXPECT_EQ(ReadFileText("err.txt"), "plinkart: the closing page could not be written to standard output\n");
   }
 }
+
+// A FIFO, a device or a folder where a drawing or the settings are looked for:
+// nothing waits on it, the demo passes it by, and the settings are used as at
+// a first start without writing over it.
+TEST(Faults, ThingsNamedLikeDrawingsOrSettingsThatAreNoFilesAreNotWaitedOn) {
+  const ProgramRun first = RunThatSavedSong();
+  const std::string plant =
+      "rm plinka.cfg && mkfifo drawing/FIFO.pic plinka.cfg && ln -s /dev/zero drawing/ZERO.pic && mkdir drawing/DIR.pic && timeout 60 ";
+  const ProgramRun loads = RunPlinkartAgain(
+      first, {"--headless", "--keys", "F4 \"FIFO\" Enter wait:500 F4 \"ZERO\" Enter wait:500 shot:zero.png Esc"},
+      plant);
+  ASSERT_EQ(loads.exit_code, 0) << loads.err;
+  EXPECT_TRUE(MatchesGolden(Shot(loads, "zero.png"), "load-not-a-file"));
+  EXPECT_EQ(loads.err,
+            "plinkart: the settings in ./plinka.cfg cannot be read (not a plain file); the start values are used "
+            "and the file is left as it is\n");
+  EXPECT_EQ(fs::status(loads.folder / "plinka.cfg").type(), fs::file_type::fifo) << "the settings were not replaced";
+  // Demo mode opens every stored picture in turn: past CHORDS comes DIR, FIFO, GARDEN.
+  const ProgramRun demo = RunPlinkartAgain(loads, {"--headless", "--keys", "wait:90000 Esc"}, "timeout 60 ");
+  EXPECT_EQ(demo.exit_code, 0) << demo.err;
+}
+
+// No drawing the program writes comes near a megabyte, nor its settings near
+// 64 KB: larger files are refused by their size, without being read.
+TEST(Faults, FilesTooLargeToBeDrawingsOrSettingsAreRefusedWithAMessage) {
+  const ProgramRun first = RunThatSavedSong();
+  const ProgramRun run = RunPlinkartAgain(
+      first, {"--headless", "--keys", "F4 \"HUGE\" Enter wait:500 shot:huge.png x wait:500 shot:after.png Esc"},
+      "truncate -s 50M drawing/HUGE.pic && truncate -s 100K plinka.cfg && ");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(MatchesGolden(Shot(run, "huge.png"), "load-too-large"));
+  EXPECT_EQ(ColourAt(Shot(run, "after.png"), 20, 455), 0) << "the message is gone";
+  EXPECT_EQ(run.err,
+            "plinkart: the settings in ./plinka.cfg cannot be read (larger than 64 KB); the start values are used "
+            "and the file is left as it is\n");
+  EXPECT_EQ(fs::file_size(run.folder / "plinka.cfg"), 100 * 1024u);
+}
+
+// A drawing or settings file the user made read-only stays as it is; a
+// writable one that is replaced keeps its permissions.
+TEST(Faults, ReadOnlyFilesAreNeverReplacedAndReplacedFilesKeepTheirMode) {
+  const ProgramRun first = RunThatSavedSong();
+  fs::copy_file(first.folder / "drawing/song.pic", first.folder / "drawing/KEEP.pic");
+  const std::string keep = FileLeft(first, "drawing/KEEP.pic");
+  const std::string settings = FileLeft(first, "plinka.cfg");
+  const ProgramRun run = RunPlinkartAgain(first,
+                                          {"--headless", "--keys",
+                                           "d Down F3 \"KEEP\" Enter y wait:500 shot:keep.png x "
+                                           "F3 \"song\" Enter y wait:500 Shift-F7 wait:500 Esc wait:500 Esc"},
+                                          "chmod 777 drawing && chmod 666 drawing/song.pic && " +
+                                              WithMode("444", "drawing/KEEP.pic plinka.cfg"));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(MatchesGolden(Shot(run, "keep.png"), "save-read-only-file"));
+  EXPECT_EQ(FileLeft(run, "drawing/KEEP.pic"), keep);
+  EXPECT_EQ(FileLeft(run, "plinka.cfg"), settings);
+  // Start-up completes a settings file of two lines, and leaving the menu saves.
+  const std::string refused = "plinkart: the settings could not be saved in ./plinka.cfg: Permission denied\n";
+  EXPECT_EQ(run.err, refused + refused);
+  const auto mode = [&](const char* name) { return fs::status(run.folder / name).permissions() & fs::perms::mask; };
+  EXPECT_EQ(mode("drawing/KEEP.pic"), fs::perms(0444));
+  EXPECT_EQ(mode("plinka.cfg"), fs::perms(0444));
+  EXPECT_NE(FileLeft(run, "drawing/song.pic"), keep) << "the writable drawing was saved";
+  EXPECT_EQ(mode("drawing/song.pic"), fs::perms(0666));
+}
+
+TEST(Faults, APrinterThatNeverReadsIsNotWaitedFor) {
+  const ProgramRun first = RunThatSavedSong();
+  const ProgramRun run = RunPlinkartAgain(
+      first, {"--headless", "--printer", "printer", "--keys", "d p wait:500 shot:printer.png x Esc"},
+      "mkfifo printer && timeout 60 ");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(MatchesGolden(Shot(run, "printer.png"), "print-not-ready"));
+}
+
+// What the user wrote is quoted in a message only in part, with control bytes
+// shown, so that a long line or an escape sequence cannot take the terminal over.
+TEST(Faults, QuotedTextIsShortAndShowsItsControlBytes) {
+  const std::string hostile = std::string("\x1b]2;owned\x07") + std::string(5000, 'x');
+  const ProgramRun settings =
+      RunPlinkart({"--headless", "--keys", "Esc"}, {{"plinka.cfg", DosLines({"TRUE", "TRUE", hostile})}});
+  ASSERT_EQ(settings.exit_code, 0) << settings.err;
+  EXPECT_EQ(settings.err,
+            "plinkart: plinka.cfg line 3: \"\\x1B]2;owned\\x07" + std::string(30, 'x') +
+                "...\" is not a fill pattern 0..11; the default 0 is kept\n");
+  const ProgramRun script = RunPlinkart({"--headless", "--keys-file", "keys.txt"},
+                                        {{"keys.txt", std::string("Esc wait:5 K") + '\0' + "\x1b]2;x\x07" + hostile}});
+  EXPECT_EQ(script.exit_code, 2);
+  EXPECT_EQ(std::count(script.err.begin(), script.err.end(), '\n'), 1) << script.err;
+  EXPECT_LT(script.err.size(), 200u) << script.err;
+  EXPECT_EQ(script.err.find('\x1b'), std::string::npos) << script.err;
+  EXPECT_NE(script.err.find("K\\x00\\x1B]2;x\\x07"), std::string::npos) << script.err;
+}

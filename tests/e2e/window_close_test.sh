@@ -38,7 +38,7 @@ for entry in "${cases[@]}"; do
   program_pid=""
   [ "$code" -eq 0 ] || fail "$name: exit code $code; $(cat "$work/$name/err.txt")"
   grep -q "PLINKART 1.0" "$work/$name/out.txt" || fail "$name: no closing page"
-  leftovers=$(find "$work/$name" -name '.*.saving' -o -name '*.tmp' | head -n1)
+  leftovers=$(find "$work/$name" -name '.?*.??????' -o -name '*.tmp' | head -n1)
   [ -z "$leftovers" ] || fail "$name: a half-written file was left: $leftovers"
   echo "closed in $name: exit 0 with the closing page"
 done

@@ -265,7 +265,8 @@ TEST(DrawingFiles, NamesThatWriteNothing) {
 }
 
 TEST(DrawingFiles, NamesReachingOutsideTheFolderAreRefused) {
-  const std::vector<std::string> names = {"../evil", "a/b", "a\\b", ".", "..", std::string("bad\x01")};
+  // Outside ASCII too: the keyboard's code page 437 bytes are not the disk's UTF-8.
+  const std::vector<std::string> names = {"../evil", "a/b", "a\\b", ".", "..", std::string("bad\x01"), "\x82\xA4\x81"};
   std::string keys;
   for (size_t i = 0; i < 2 * names.size(); ++i) keys += "x ";
   FilesMachine files(keys + "z");
@@ -284,26 +285,38 @@ TEST(DrawingFiles, NamesReachingOutsideTheFolderAreRefused) {
 }
 
 TEST(DrawingFiles, AFailedWriteKeepsTheOldFileAndSaysWhy) {
-  FilesMachine files("y shot:message.png x y x");
-  WriteFileText(Stored("song.pic"), "old");
-  fs::create_directories(Stored(".song.pic.saving") / "in-the-way");
+  FilesMachine files("y shot:message.png x");
   fs::create_directories(Stored("tune.pic") / "a-folder");
   SetExampleDrawing();
-  SaveDrawing(Picture, "song");  // the new file cannot be made
-  EXPECT_EQ(ReadFileText(Stored("song.pic")), "old");
-  EXPECT_TRUE(MatchesGolden(ReadPng("message.png"), "files-save-failed"));
   SaveDrawing(Picture, "tune");  // it cannot replace what is there
+  EXPECT_TRUE(MatchesGolden(ReadPng("message.png"), "files-save-failed"));
   EXPECT_TRUE(fs::is_directory(Stored("tune.pic") / "a-folder"));
-  EXPECT_FALSE(fs::exists(Stored(".tune.pic.saving"))) << "the unfinished file is removed";
+  EXPECT_EQ(FolderNames(kDrawingFolder), std::vector<std::string>{"tune.pic"}) << "the unfinished file is removed";
   EXPECT_FALSE(Toolkit.QuitRequested);
   EXPECT_THROW(Pc().ReadKeyByte(), CloseRequested) << "every key was used";
+}
+
+// The file is written under a name nobody can have planted a link at, and
+// only the finished file takes the drawing's name.
+TEST(DrawingFiles, ALinkPlantedBesideTheDrawingIsNotWrittenThrough) {
+  FilesMachine files("y");
+  WriteFileText("victim", "outside");
+  WriteFileText(Stored("song.pic"), "old");
+  for (const char* planted : {".song.pic.saving", ".song.pic.tmp", "song.pic~"})
+    fs::create_symlink("../victim", Stored(planted));
+  SetExampleDrawing();
+  SaveDrawing(Picture, "song");
+  EXPECT_EQ(ReadFileText("victim"), "outside");
+  EXPECT_FALSE(fs::is_symlink(Stored("song.pic")));
+  EXPECT_EQ(ReadFileText(Stored("song.pic")), DrawingText());
 }
 
 TEST(DrawingFiles, LoadsThatFailChangeNothing) {
   FilesMachine files;
   fs::create_directory(Stored("folder.pic"));
+  fs::create_symlink("/dev/zero", Stored("zero.pic"));
   SetExampleDrawing();
-  for (const char* name : {"missing", "folder"}) {
+  for (const char* name : {"missing", "folder", "zero"}) {
     LoadDrawing(Picture, name);
     EXPECT_EQ(DrawingFiles.CurrentFileName, kFailedLoadName) << name;
     EXPECT_EQ(Cell(3, 1).note, 17);
@@ -318,6 +331,7 @@ TEST(FileChooser, ListsStoredDrawingsOfTheKindSortedAndLoadsTheReply) {
                          "hotel.pic", "india.pic", "juliet.pic", "foxtrot.pic", "kilo.tem"};
   for (const char* name : names) WriteFileText(Stored(name), "s 5 5\n1 2 3\n");
   fs::create_directory(Stored("lima.pic"));
+  WriteFileText(Stored("caf\xC3\xA9.pic"), "s 1 1\n");  // a name the keyboard could not type: not listed
   WriteFileText(Stored(".pic"), "s 1 1\n");  // nothing before the extension: not listed
   LoadDrawing(Picture, "");
   EXPECT_EQ(DrawingFiles.CurrentFileName, "Echo.pic");
@@ -332,9 +346,12 @@ TEST(FileChooser, ListsStoredDrawingsOfTheKindSortedAndLoadsTheReply) {
   EXPECT_FALSE(Toolkit.QuitRequested);
 }
 
+// The longest path recording makes; the file stays within what loading takes.
 TEST(DrawingFiles, AHundredThousandCellPathSavesAndLoads) {
   FilesMachine files;
   SetPath(100000);
+  AppendFlashCell();
+  ASSERT_EQ(Flash.FlashPath.size(), 100000u) << "recording stops at the longest path";
   const FlashNodes path = Flash.FlashPath;
   SaveDrawing(Picture, "long");
   ClearFlashPath();

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
+#include "platform/quoted_text.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct Token {
 
 [[noreturn]] void Fail(const Token& token, const std::string& why) {
   throw KeyScriptError("key script, line " + std::to_string(token.line) + ", column " +
-                       std::to_string(token.column) + ": token '" + token.text + "': " + why);
+                       std::to_string(token.column) + ": token '" + QuotedExcerpt(token.text) + "': " + why);
 }
 
 std::vector<Token> Tokenize(const std::string& text) {
