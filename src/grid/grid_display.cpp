@@ -39,6 +39,7 @@ void FitGapsAndMark(int16_t first_mark_scale) {
     --Grid.MarkScale;
     gfx.SetUserCharSize(Grid.MarkScale, 1, Grid.MarkScale, 1);
   }
+  SelectProgramTextStyle();
 }
 
 void DrawShapeOutline(int x, int y) {
@@ -195,6 +196,7 @@ void DrawCell(int column, int row) {
     gfx.SetTextStyle(raster::kSmallFont, raster::kHorizontal, 4);
     gfx.SetColour(10);
     gfx.OutTextXY(x - Grid.LabelShift, y - d, LabelText(cell.template_note));
+    SelectProgramTextStyle();
     gfx.SetColour(0);
     DrawShapeOutline(x, y);
   }
@@ -211,6 +213,8 @@ void DrawCursor() {
       gfx.SetUserCharSize(Grid.MarkScale, 1, Grid.MarkScale, 1);
       const int left = x - RoundHalfAway(d / 2.0), top = y - RoundHalfAway(1.5 * d);
       // The star's ink may reach above the cell's square; remember what it covered there.
+      // A star already on this cell is lifted first, or it would be remembered as the ground.
+      if (Grid.CursorColumn == Grid.MarkedColumn && Grid.CursorRow == Grid.MarkedRow) RemoveMarkInk();
       const int right = left + gfx.TextWidth("*") + 1, bottom = top + gfx.TextHeight("*") + 1;
       std::vector<int> before;
       for (int py = top; py <= bottom; ++py)

@@ -1,5 +1,7 @@
 // The song grid on the screen: graphics start-up, fitting the grid to the
-// screen, and the drawing of cells, the cursor mark and the whole grid.
+// screen, and the drawing of cells, the cursor mark and the whole grid. Labels
+// and the mark are drawn in styles of their own; each of these functions leaves
+// the program's text style selected again, as prompts expect it.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // and compared with reference pictures that a person has checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e/run_program.h"
 
 namespace {
@@ -49,5 +51,58 @@ TEST(EditorScreens, MatchTheirReferences) {
     const ProgramRun run = RunPlinkart(args);
     ASSERT_EQ(run.exit_code, 0) << screen.name << ": " << run.err;
     EXPECT_TRUE(MatchesGolden(ReadPng((run.folder / "s.png").string()), screen.name)) << screen.name;
+  }
+}
+
+namespace {
+
+constexpr int kLightRed = 12;
+
+int CountColour(const RgbPicture& picture, int colour, int top = 0, int bottom = -1) {
+  if (bottom < 0) bottom = picture.height - 1;
+  int count = 0;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = 0; x < picture.width; ++x) count += ColourAt(picture, x, y) == colour;
+  return count;
+}
+
+// The screen once the keys are used, the last one perhaps still waiting for its answer.
+RgbPicture ScreenAfter(const std::string& keys, bool mouse = false) {
+  std::vector<std::string> args = {"--headless", "--keys", keys + " shot:s.png"};
+  if (mouse) args.push_back("--mouse");
+  const ProgramRun run = RunPlinkart(args);
+  EXPECT_EQ(run.exit_code, 0) << keys << ": " << run.err;
+  return Shot(run, "s.png");
+}
+
+}  // namespace
+
+// A whole redraw marks cell (1, 1) and the command's end marks it again; once
+// the cursor moves on, the star leaves nothing behind: the only light red on
+// the screen is the one star on the cursor's new cell.
+TEST(EditorScreens, TheCursorMarkLeavesNoInkAfterARedraw) {
+  const int one_star = CountColour(ScreenAfter("m Down"), kLightRed);
+  ASSERT_GT(one_star, 0);
+  for (const char* keys : {"m S Down", "= Enter Down", "F7 y \"6\" Enter Down"})
+    EXPECT_EQ(CountColour(ScreenAfter(keys), kLightRed), one_star) << keys;
+}
+
+// Template labels are drawn in a small stroked font; a question asked after
+// them, with or without a mouse, looks as it does on an empty grid.
+TEST(EditorScreens, PromptsOverATemplateKeepTheProgramsTextStyle) {
+  constexpr int kStripTop = 448, kStripBottom = 470;  // the prompt strip on the VGA screen
+  const auto differing_rows = [](const RgbPicture& a, const RgbPicture& b) {
+    const size_t row = static_cast<size_t>(a.width) * 3;
+    int count = 0;
+    for (int y = kStripTop; y <= kStripBottom; ++y)
+      count += !std::equal(a.rgb.begin() + y * row, a.rgb.begin() + (y + 1) * row, b.rgb.begin() + y * row);
+    return count;
+  };
+  for (const char* question : {"o", "F7", "F3", "="}) {
+    const RgbPicture plain = ScreenAfter(question);
+    EXPECT_GT(CountColour(plain, 15, kStripTop, kStripBottom), 100) << question << ": the question is shown";
+    for (const bool mouse : {false, true})
+      EXPECT_EQ(differing_rows(ScreenAfter(std::string("Shift-F4 \"heart\" Enter ") + question, mouse), plain), 0)
+          << question << (mouse ? " with a mouse" : "");
   }
 }
