@@ -12,7 +12,11 @@ packages=(
   midicsv help2man desktop-file-utils
   clang libclang-rt-14-dev
   openbox x11-utils imagemagick  # window tests: a window manager, xwininfo and xprop, screen grabs
+  emscripten chromium  # the page's build (scripts/web.sh) and its tests (tests/web)
 )
+# The page's tests run under node with npm; a node already on the machine is used as it is.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,49 @@
+# The program built to WebAssembly for a web page (scripts/web.sh runs this
+# through emcmake): the same core, the browser's platform (src/platform/web),
+# and a static site in ${CMAKE_BINARY_DIR}/site. No SDL, libpng or libsndfile:
+# the page's canvas makes the screenshots, and the WAV header is our own.
+
+# The font generator runs as wasm under node while building; it reads the
+# font files straight from the build machine's disk.
+include(cmake/fonts.cmake)
+target_link_options(plinkart_fontgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
+
+file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER CORE_SOURCES EXCLUDE REGEX
+     "/src/platform/sdl/|/src/platform/web/|/src/main\\.cpp$|/src/web_main\\.cpp$|/src/platform/png_file\\.cpp$|/src/platform/audio/wav_writer\\.cpp$")
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+
+# Exceptions carry errors and the close of the program through the core.
+add_compile_options(-fexceptions)
+add_library(plinkart_core STATIC ${CORE_SOURCES} ${WEB_SOURCES} ${PLINKART_FONT_SOURCES})
+target_include_directories(plinkart_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(plinkart_core PUBLIC PLINKART_VERSION="${PROJECT_VERSION}")
+# The shipped drawings and help are packed into the page's file system here.
+target_compile_definitions(plinkart_core PRIVATE
+  PLINKART_DATA_FROM_BIN="../share/plinkart"
+  PLINKART_INSTALLED_DATA="/plinkart"
+  PLINKART_SOURCE_DATA="/plinkart")
+
+set(site ${CMAKE_BINARY_DIR}/site)
+add_executable(plinkart src/web_main.cpp)
+target_link_libraries(plinkart PRIVATE plinkart_core)
+set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+target_link_options(plinkart PRIVATE
+  -fexceptions
+  -sENVIRONMENT=web
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_plinkart_run
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/drawing@/plinkart/drawing"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/help@/plinkart/help")
+
+# The page around the program: copied as they stand.
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/platform/web/*.html ${CMAKE_SOURCE_DIR}/src/platform/web/*.js
+     ${CMAKE_SOURCE_DIR}/src/platform/web/*.css)
+foreach(page_file ${PAGE_FILES})
+  get_filename_component(page_name ${page_file} NAME)
+  configure_file(${page_file} ${site}/${page_name} COPYONLY)
+endforeach()

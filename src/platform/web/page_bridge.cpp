@@ -1,0 +1,110 @@
+#include "platform/web/page_bridge.h"
+
+#include <emscripten.h>
+
+// Each function below runs in the page; Plinkart is the page's object (web.js).
+// clang-format off
+EM_JS(int, js_next_key, (char* name, int name_size, char* text, int text_size), {
+  const key = Plinkart.input.keys.shift();
+  if (!key) return 0;
+  stringToUTF8(key.name || "", name, name_size);
+  stringToUTF8(key.text || "", text, text_size);
+  return key.altUp ? 16 : 1 | (key.shift ? 2 : 0) | (key.ctrl ? 4 : 0) | (key.alt ? 8 : 0);
+});
+EM_JS(void, js_read_pointer, (int* out), {
+  const p = Plinkart.input.pointer;
+  const values = [p.x, p.y, p.over, p.held[0], p.held[1], p.held[2], p.pressed[0], p.pressed[1], p.pressed[2]];
+  p.pressed = [0, 0, 0];
+  for (let i = 0; i < values.length; ++i) HEAP32[(out >> 2) + i] = values[i] ? values[i] : 0;
+});
+EM_JS(void, js_page_size, (int* out), {
+  const size = Plinkart.screen.pageSize();
+  HEAP32[out >> 2] = size[0];
+  HEAP32[(out >> 2) + 1] = size[1];
+});
+EM_JS(void, js_put_rows, (const uint8_t* rgba, int width, int height, int first, int end, const int* area), {
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4, (end - first) * width * 4);
+  Plinkart.screen.put(pixels, width, height, first, end, Array.from(HEAP32.subarray(area >> 2, (area >> 2) + 4)));
+});
+EM_JS(void, js_hide_screen, (), { Plinkart.screen.hide(); });
+EM_JS(void, js_show_pointer, (int shown), { Plinkart.screen.showPointer(shown !== 0); });
+EM_JS(void, js_toggle_fullscreen, (), { Plinkart.screen.toggleFullscreen(); });
+EM_JS(void, js_download_screenshot, (), { Plinkart.screen.download(); });
+EM_JS(void, js_download_file, (const char* path, const char* type), {
+  Plinkart.downloadFile(UTF8ToString(path), UTF8ToString(type));
+});
+EM_JS(double, js_sound_queued, (), { return Plinkart.sound.queuedSeconds(); });
+EM_JS(void, js_play_sound, (const int16_t* pcm, int count), {
+  Plinkart.sound.play(HEAP16.subarray(pcm >> 1, (pcm >> 1) + count));
+});
+EM_ASYNC_JS(int, js_wait, (int ms), { return await Plinkart.input.wait(ms); });
+EM_JS(double, js_now_ms, (), { return performance.now(); });
+EM_JS(void, js_show_closing_page, (const uint32_t* code_points, int count), {
+  const points = HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count);
+  let text = "";
+  for (let i = 0; i < points.length; i += 4096) text += String.fromCodePoint(...points.subarray(i, i + 4096));
+  Plinkart.closed(text);
+});
+// clang-format on
+
+namespace page {
+
+KeyEvent NextKey() {
+  char name[32] = {}, text[16] = {};
+  const int bits = js_next_key(name, sizeof name, text, sizeof text);
+  KeyEvent key;
+  if (bits == 0) return key;
+  key.kind = bits == 16 ? KeyEvent::kAltUp : KeyEvent::kDown;
+  key.name = name;
+  key.text = text;
+  key.shift = (bits & 2) != 0;
+  key.ctrl = (bits & 4) != 0;
+  key.alt = (bits & 8) != 0;
+  return key;
+}
+
+Pointer ReadPointer() {
+  int values[9] = {};
+  js_read_pointer(values);
+  Pointer pointer;
+  pointer.client = Point{values[0], values[1]};
+  pointer.over = values[2] != 0;
+  for (int b = 0; b < 3; ++b) {
+    pointer.held[b] = values[3 + b] != 0;
+    pointer.pressed[b] = values[6 + b] != 0;
+  }
+  return pointer;
+}
+
+WindowSize PageSize() {
+  int size[2] = {};
+  js_page_size(size);
+  return WindowSize{size[0], size[1]};
+}
+
+void PutRows(const uint8_t* rgba, int width, int height, int first_row, int end_row, const PictureArea& area) {
+  const int place[4] = {area.x, area.y, area.width, area.height};
+  js_put_rows(rgba, width, height, first_row, end_row, place);
+}
+
+void HideScreen() { js_hide_screen(); }
+void ShowPointer(bool shown) { js_show_pointer(shown ? 1 : 0); }
+void ToggleFullscreen() { js_toggle_fullscreen(); }
+void DownloadScreenshot() { js_download_screenshot(); }
+void DownloadFile(const std::string& path, const std::string& mime_type) {
+  js_download_file(path.c_str(), mime_type.c_str());
+}
+
+double SoundQueuedSeconds() { return js_sound_queued(); }
+void PlaySound(const std::vector<int16_t>& pcm) {
+  if (!pcm.empty()) js_play_sound(pcm.data(), static_cast<int>(pcm.size()));
+}
+
+bool Wait(int ms) { return js_wait(ms) != 0; }
+double NowMs() { return js_now_ms(); }
+
+void ShowClosingPage(const std::vector<uint32_t>& code_points) {
+  js_show_closing_page(code_points.data(), static_cast<int>(code_points.size()));
+}
+
+}  // namespace page

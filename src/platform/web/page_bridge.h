@@ -1,0 +1,57 @@
+// What the C++ side of the browser platform asks of the page (web.js): the
+// calls into JavaScript, kept in one place. Input is queued by the page and
+// taken here when the program looks; nothing calls into the program from outside.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/picture_layout.h"
+
+namespace page {
+
+// One key event as the page saw it.
+struct KeyEvent {
+  enum Kind { kNone, kDown, kAltUp } kind = kNone;
+  std::string name;  // as the PC key table names it ("" for a key without one)
+  std::string text;  // the character the key types, UTF-8 ("" when none)
+  bool shift = false, ctrl = false, alt = false;
+};
+KeyEvent NextKey();
+
+struct Pointer {
+  Point client;        // in device pixels of the page
+  bool over = false;   // over the page at all
+  bool held[3] = {};   // left, middle, right held now
+  bool pressed[3] = {};  // went down since the last look
+};
+Pointer ReadPointer();
+
+// The page's size in device pixels.
+WindowSize PageSize();
+// Puts rows first..end-1 of an RGBA picture of width x height on the canvas
+// (which takes that size), and places the canvas at `area` (device pixels).
+void PutRows(const uint8_t* rgba, int width, int height, int first_row, int end_row, const PictureArea& area);
+void HideScreen();
+void ShowPointer(bool shown);
+void ToggleFullscreen();
+// Saves the canvas as a PNG download.
+void DownloadScreenshot();
+// Offers a file of the page's file system as a download, then removes it.
+void DownloadFile(const std::string& path, const std::string& mime_type);
+
+// Sound queued in the page and not yet heard, in seconds; negative while the
+// page has no sound (none in the browser, or not yet allowed).
+double SoundQueuedSeconds();
+void PlaySound(const std::vector<int16_t>& pcm);
+
+// Hands control to the page for up to ms milliseconds; input ends it early.
+// Whether input came.
+bool Wait(int ms);
+double NowMs();
+
+// The program has ended: the page shows its last text page.
+void ShowClosingPage(const std::vector<uint32_t>& code_points);
+
+}  // namespace page

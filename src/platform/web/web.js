@@ -1,0 +1,267 @@
+"use strict";
+// The page around the program: it queues keys and the pointer for the program
+// to take, puts the rows the program hands over on the canvas, plays its PCM
+// through an AudioWorklet, and shows the closing page. The program itself
+// (plinkart.js, plinkart.wasm) runs in the page's thread and hands control
+// back here in every wait.
+
+const kSampleRate = 48000;
+// The sound stops costing anything this long after the last sample was heard.
+const kSuspendAfterMs = 2000;
+
+// Keys by their place on a US keyboard (event.code), named as the PC key table names them.
+const kKeyNames = {
+  Escape: "Esc", Enter: "Enter", NumpadEnter: "Keypad-Enter", Backspace: "Backspace", Tab: "Tab", Space: "Space",
+  ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right", Home: "Home", End: "End",
+  PageUp: "PgUp", PageDown: "PgDn", Insert: "Ins", Delete: "Del", NumpadDecimal: "Keypad-.",
+  Minus: "-", Equal: "=", BracketLeft: "[", BracketRight: "]", Backslash: "\\", Semicolon: ";", Quote: "'",
+  Comma: ",", Period: ".", Slash: "/", Backquote: "`",
+};
+for (let n = 1; n <= 12; ++n) kKeyNames["F" + n] = "F" + n;
+for (let n = 0; n <= 9; ++n) {
+  kKeyNames["Digit" + n] = String(n);
+  kKeyNames["Numpad" + n] = "Keypad-" + n;
+}
+for (let c = 65; c <= 90; ++c) kKeyNames["Key" + String.fromCharCode(c)] = String.fromCharCode(c);
+
+const Plinkart = {
+  stage: document.getElementById("stage"),
+  canvas: document.getElementById("screen"),
+  note: document.getElementById("note"),
+
+  say(text) { Plinkart.note.textContent = text; },
+  params: new URLSearchParams(location.search),
+  downloads: 0,
+
+  input: {
+    keys: [],
+    pointer: { x: 0, y: 0, over: false, held: [0, 0, 0], pressed: [0, 0, 0] },
+    wake: null,
+    // Resolves after ms milliseconds with 0, or at the next input with 1.
+    wait(ms) {
+      return new Promise((resolve) => {
+        const timer = setTimeout(() => { Plinkart.input.wake = null; resolve(0); }, ms);
+        Plinkart.input.wake = () => { clearTimeout(timer); Plinkart.input.wake = null; resolve(1); };
+      });
+    },
+    woken() { if (Plinkart.input.wake) Plinkart.input.wake(); },
+  },
+
+  screen: {
+    context: null,
+    pageSize() {
+      const ratio = window.devicePixelRatio || 1;
+      return [Math.round(Plinkart.stage.clientWidth * ratio), Math.round(Plinkart.stage.clientHeight * ratio)];
+    },
+    put(pixels, width, height, first, end, area) {
+      const canvas = Plinkart.canvas;
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      if (!this.context) this.context = canvas.getContext("2d");
+      this.context.putImageData(new ImageData(pixels, width, end - first), 0, first);
+      const ratio = window.devicePixelRatio || 1;
+      const style = canvas.style;
+      style.left = area[0] / ratio + "px";
+      style.top = area[1] / ratio + "px";
+      style.width = area[2] / ratio + "px";
+      style.height = area[3] / ratio + "px";
+      canvas.hidden = false;
+    },
+    hide() { Plinkart.canvas.hidden = true; },
+    showPointer(shown) { Plinkart.stage.classList.toggle("no-pointer", !shown); },
+    toggleFullscreen() {
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      else document.documentElement.requestFullscreen().catch(() => {});
+    },
+    download() {
+      Plinkart.canvas.toBlob((blob) => Plinkart.offer(blob, "png"), "image/png");
+    },
+  },
+
+  sound: {
+    state: "none",  // none, blocked (waits for a key or click), starting, running
+    context: null,
+    node: null,
+    playEnd: 0,     // in the context's time: when the last sample handed over is heard
+    suspendTimer: null,
+    recording: null,  // the tests set an array here: every block handed over, as Int16Array
+
+    async setUp() {
+      if (typeof AudioContext !== "function" || typeof AudioWorkletNode !== "function") {
+        Plinkart.say("This browser has no Web Audio: Plinkart plays silently.");
+        return;
+      }
+      try {
+        this.context = new AudioContext({ sampleRate: kSampleRate, latencyHint: "interactive" });
+        await this.context.audioWorklet.addModule("sound_worklet.js");
+        this.node = new AudioWorkletNode(this.context, "speaker-player",
+                                         { numberOfInputs: 0, outputChannelCount: [1] });
+        this.node.connect(this.context.destination);
+      } catch (error) {
+        Plinkart.say("Web Audio would not start (" + error.message + "): Plinkart plays silently.");
+        return;
+      }
+      if (this.context.state === "running") {
+        this.state = "running";
+        this.context.suspend();
+      } else {
+        this.state = "blocked";
+        Plinkart.say("Press a key or click to start the sound.");
+      }
+    },
+
+    // Browsers start sound only for a key or click: the first one does.
+    allow() {
+      if (this.state !== "blocked") return;
+      this.state = "starting";
+      const started = this.context.resume();
+      started.then(() => {
+        this.state = "running";
+        Plinkart.say("");
+      });
+      setTimeout(() => {
+        if (this.state === "running") return;
+        this.state = "blocked";
+        Plinkart.say("The browser keeps the sound off: allow sound for this page (address bar), then press a key.");
+      }, 1000);
+    },
+
+    queuedSeconds() {
+      if (this.state !== "running" && this.state !== "starting") return -1;
+      return Math.max(0, this.playEnd - this.context.currentTime);
+    },
+
+    play(pcm) {
+      if (this.recording) this.recording.push(Int16Array.from(pcm));
+      const samples = new Float32Array(pcm.length);
+      for (let i = 0; i < pcm.length; ++i) samples[i] = pcm[i] / 32768;
+      const context = this.context;
+      if (this.state === "running" && context.state === "suspended") context.resume();
+      this.playEnd = Math.max(this.playEnd, context.currentTime) + pcm.length / kSampleRate;
+      this.node.port.postMessage(samples, [samples.buffer]);
+      // An idle page's audio thread sleeps.
+      clearTimeout(this.suspendTimer);
+      this.suspendTimer = setTimeout(() => {
+        if (this.state === "running" && this.queuedSeconds() === 0) context.suspend();
+      }, (this.playEnd - context.currentTime) * 1000 + kSuspendAfterMs);
+    },
+  },
+
+  // Hands a made file to the user as plinkart-NNN.<extension>.
+  offer(blob, extension) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = "plinkart-" + String(++Plinkart.downloads).padStart(3, "0") + "." + extension;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  },
+
+  downloadFile(path, type) {
+    const bytes = Module.FS.readFile(path);
+    Module.FS.unlink(path);
+    Plinkart.offer(new Blob([bytes], { type: type }), path.split(".").pop());
+  },
+
+  closed(text) {
+    document.getElementById("closing-text").textContent = text;
+    Plinkart.stage.hidden = true;
+    document.getElementById("closing").hidden = false;
+    document.getElementById("restart").focus();
+  },
+
+  async run() {
+    document.getElementById("closing").hidden = true;
+    Plinkart.stage.hidden = false;
+    Plinkart.canvas.hidden = true;
+    Plinkart.running = true;
+    const seed = Plinkart.params.get("seed");
+    const code = await Module.ccall("plinkart_run", "number", ["number"], [seed === null ? -1 : Number(seed)],
+                                    { async: true });
+    Plinkart.running = false;
+    Plinkart.exitCode = code;
+    if (document.getElementById("closing").hidden) Plinkart.closed("");
+  },
+
+  keyDown(event) {
+    Plinkart.sound.allow();
+    if (!Plinkart.running) return;
+    const name = kKeyNames[event.code] || "";
+    const typed = [...event.key].length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey;
+    const text = typed ? event.key : "";
+    if (name === "" && text === "") return;
+    // Keys the browser would take for itself (F1 help, F5 reload, Ctrl-F find, ...) stay with the program.
+    event.preventDefault();
+    Plinkart.input.keys.push({ name, text, shift: event.shiftKey, ctrl: event.ctrlKey, alt: event.altKey });
+    Plinkart.input.woken();
+  },
+
+  keyUp(event) {
+    if (!Plinkart.running || event.key !== "Alt") return;
+    event.preventDefault();
+    Plinkart.input.keys.push({ altUp: true });
+    Plinkart.input.woken();
+  },
+
+  pointerAt(event) {
+    const box = Plinkart.stage.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const pointer = Plinkart.input.pointer;
+    pointer.x = Math.floor((event.clientX - box.left) * ratio);
+    pointer.y = Math.floor((event.clientY - box.top) * ratio);
+    pointer.over = event.clientX >= box.left && event.clientX < box.right &&
+                   event.clientY >= box.top && event.clientY < box.bottom;
+    return pointer;
+  },
+
+  listen() {
+    window.addEventListener("keydown", Plinkart.keyDown);
+    window.addEventListener("keyup", Plinkart.keyUp);
+    window.addEventListener("mousemove", (event) => { Plinkart.pointerAt(event); Plinkart.input.woken(); });
+    Plinkart.stage.addEventListener("mousedown", (event) => {
+      Plinkart.sound.allow();
+      const pointer = Plinkart.pointerAt(event);
+      if (event.button > 2) return;
+      const button = [0, 1, 2].indexOf(event.button);
+      pointer.held[button] = 1;
+      pointer.pressed[button] = 1;
+      event.preventDefault();
+      Plinkart.input.woken();
+    });
+    window.addEventListener("mouseup", (event) => {
+      if (event.button <= 2) Plinkart.input.pointer.held[event.button] = 0;
+      Plinkart.input.woken();
+    });
+    Plinkart.stage.addEventListener("contextmenu", (event) => event.preventDefault());
+    window.addEventListener("resize", () => Plinkart.input.woken());
+    document.getElementById("fullscreen").addEventListener("click", (event) => {
+      Plinkart.screen.toggleFullscreen();
+      event.currentTarget.blur();
+    });
+    document.getElementById("restart").addEventListener("click", () => Plinkart.run());
+  },
+};
+
+var Module = {
+  noInitialRun: true,
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+  setStatus: (text) => { if (text) Plinkart.say(text); },
+  onRuntimeInitialized: async () => {
+    Plinkart.say("");
+    await Plinkart.sound.setUp();
+    Plinkart.listen();
+    Plinkart.run();
+  },
+};
+
+if (typeof WebAssembly !== "object") {
+  Plinkart.say("This browser cannot run WebAssembly, which Plinkart needs.");
+} else {
+  const script = document.createElement("script");
+  script.src = "plinkart.js";
+  document.body.appendChild(script);
+}

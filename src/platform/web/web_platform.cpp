@@ -1,0 +1,314 @@
+#include "platform/web/web_platform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/mouse_driver.h"
+#include "platform/picture_layout.h"
+#include "platform/raster/raster.h"
+#include "platform/web/page_bridge.h"
+#include "platform/web/web_speaker.h"
+#include "platform/window_keys.h"
+
+namespace {
+
+// The page draws at most once a display frame; a present asked for sooner is
+// held back until then.
+constexpr double kFrameMs = 16;
+// Longest hand-back inside a wait, so that presenting and the speaker's time
+// line keep up.
+constexpr int kWaitSliceMs = 5;
+// Back-to-back key polls mean the program is idle: the page gets control for up
+// to a frame, and input ends that at once.
+constexpr int kIdleWaitMs = 16;
+// Shorter than the editor's wait after a click, so one click is one command.
+constexpr double kClickSeenMs = 150;
+
+class WebPlatform final : public Platform {
+ public:
+  explicit WebPlatform(const WebOptions& options) : options_(options) {}
+
+  AdapterAnswer DetectAdapter() override { return AdapterAnswer{}; }
+  void AttachScreen(const raster::Raster* screen) override { screen_ = screen; }
+  void LeavingGraphics() override {
+    page::HideScreen();
+    shown_pixels_.clear();
+  }
+
+  bool KeyWaiting() override {
+    // The first poll after a wait returns at once, so that the next chord
+    // follows without a gap; a poll right after a poll is idle.
+    const bool idle = !waited_since_poll_;
+    waited_since_poll_ = false;
+    Pump();
+    if (keyboard_.KeyWaiting()) return true;
+    Present();
+    if (idle) {
+      IdleWait();
+      Pump();
+    }
+    return keyboard_.KeyWaiting();
+  }
+
+  uint8_t ReadKeyByte() override {
+    for (;;) {
+      Pump();
+      if (keyboard_.KeyWaiting()) return keyboard_.ReadKeyByte();
+      Present();
+      waited_since_poll_ = true;
+      IdleWait();
+    }
+  }
+
+  int SecondsOfDay() override {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  }
+
+  void DelayMs(int ms) override {
+    double end = page::NowMs() + std::max(ms, 0);
+    if (tone_hz_ > 0 && ms > 0) {
+      // The tone is heard after what is queued before it, and whole.
+      end += 1000 * speaker_.QueuedSeconds();
+      speaker_.Tone(tone_hz_, ms);
+    }
+    WaitUntil([&] { return (end - page::NowMs()) / 1000; });
+  }
+
+  void SpeakerLevels(const std::vector<uint8_t>& levels) override {
+    tone_hz_ = 0;  // the synthesiser's port writes close the timer's gate
+    if (levels.empty()) return;
+    const double ahead = speaker_.QueuedSeconds();
+    speaker_.Levels(levels, sounding_notes_);
+    sounding_notes_.clear();
+    // Wait for the queue to drain to the margin; never much longer than the
+    // sound takes at its nominal rate, should the page's sound stall.
+    const double chord_seconds = static_cast<double>(levels.size()) / kSpeakerLevelsPerSecond;
+    const double give_up_ms = page::NowMs() + 1000 * (ahead + chord_seconds + 0.1);
+    // No silence is fed while the chord drains: a late timer must not put
+    // a gap between this chord and the next.
+    WaitUntil(
+        [&] {
+          return std::min(speaker_.QueuedSeconds() - WebSpeaker::kChordMarginSeconds,
+                          (give_up_ms - page::NowMs()) / 1000);
+        },
+        false);
+  }
+
+  void SoundingNotes(const std::vector<int>& midi_notes) override { sounding_notes_ = midi_notes; }
+  void SpeakerTone(int frequency_hz) override { tone_hz_ = std::max(frequency_hz, 0); }
+  // What is queued is heard to its end; the tail after it lets the filters ring out.
+  void SpeakerOff() override { tone_hz_ = 0; }
+
+  bool MousePresent() override { return true; }
+
+  // Cheap: the program reads the mouse on every pass and around every cell it draws.
+  MouseState Mouse() override {
+    ReadPointer();
+    return mouse_.Status();
+  }
+
+  void MouseReset() override {
+    const bool graphics = screen_ != nullptr && screen_->Active();
+    mouse_.Reset(graphics ? screen_->Width() - 1 : 639, graphics ? screen_->Height() - 1 : 479);
+    pointer_known_ = false;  // the hand's pointer counts from here on
+  }
+  void MouseShow() override { mouse_.Show(); }
+  void MouseHide() override { mouse_.Hide(); }
+  void MouseSetXRange(int low, int high) override { mouse_.SetXRange(low, high); }
+  void MouseSetYRange(int low, int high) override { mouse_.SetYRange(low, high); }
+  // A page cannot move the hand's pointer: only the driver's goes there.
+  void MouseSetPosition(int x, int y) override { mouse_.SetPosition(x, y); }
+
+  uint32_t RandomSeed() override {
+    if (options_.seed) return *options_.seed;
+    return static_cast<uint32_t>(std::time(nullptr) ^ static_cast<uint32_t>(page::NowMs() * 1000));
+  }
+
+  std::ostream& Console() override { return console_; }
+
+  // The text left on the screen becomes the page's closing page.
+  void Finish() override {
+    std::vector<uint32_t> code_points;
+    // Line ends and the rest of ASCII stand as they are, as on a terminal.
+    for (char c : console_.str()) {
+      const auto byte = static_cast<uint8_t>(c);
+      code_points.push_back(byte < 128 ? byte : Cp437ToUnicode(byte));
+    }
+    page::ShowClosingPage(code_points);
+  }
+
+ private:
+  // Waits while seconds_left() is above zero, taking input and presenting.
+  template <typename SecondsLeft>
+  void WaitUntil(SecondsLeft seconds_left, bool feed_sound = true) {
+    waited_since_poll_ = true;
+    for (;;) {
+      Pump(feed_sound);
+      Present();
+      const double left = seconds_left();
+      if (left <= 0) return;
+      page::Wait(std::max(1, std::min(kWaitSliceMs, static_cast<int>(std::ceil(left * 1000)))));
+    }
+  }
+
+  // Nothing to do until input comes, a held-back present is due, or the
+  // speaker's time line needs feeding; one frame at most.
+  void IdleWait() {
+    int wait_ms = std::min(kIdleWaitMs, speaker_.NextTimeLineWorkMs());
+    if (held_back_) wait_ms = std::min(wait_ms, static_cast<int>(std::ceil(last_present_ms_ + kFrameMs - page::NowMs())));
+    // Made the first time the program waits, so that the first note is not late.
+    SpeakerSound::MakeTables();
+    page::Wait(std::max(wait_ms, 1));
+  }
+
+  void Pump(bool feed_sound = true) {
+    for (page::KeyEvent key = page::NextKey(); key.kind != page::KeyEvent::kNone; key = page::NextKey()) {
+      if (key.kind == page::KeyEvent::kAltUp) {
+        keyboard_.AltReleased();
+        continue;
+      }
+      Do(keyboard_.KeyDown(key.name, KeyModifiers{key.shift, key.ctrl, key.alt}));
+      if (!key.text.empty()) keyboard_.Text(key.text);
+    }
+    if (feed_sound) speaker_.KeepTimeLine();
+  }
+
+  void Do(WindowCommand command) {
+    switch (command) {
+      case WindowCommand::kToggleFullscreen:
+        page::ToggleFullscreen();
+        break;
+      case WindowCommand::kScreenshot:
+        if (screen_ != nullptr && screen_->Active()) {
+          Present(true);
+          page::DownloadScreenshot();
+        }
+        break;
+      case WindowCommand::kToggleSoundCapture:
+        speaker_.ToggleCapture();
+        break;
+      case WindowCommand::kToggleMidiCapture:
+        speaker_.ToggleMidiCapture();
+        break;
+      case WindowCommand::kNone:
+        break;
+    }
+  }
+
+  PictureArea Area() const {
+    return FitPicture(page_.width, page_.height, screen_->Width(), screen_->Height());
+  }
+
+  // The hand's pointer, in pixels of the picture: the driver takes it when it
+  // has moved (the program's own place stands until then), and the buttons.
+  void ReadPointer() {
+    if (screen_ == nullptr || !screen_->Active() || shown_pixels_.empty()) return;
+    const page::Pointer pointer = page::ReadPointer();
+    if (pointer.over) {
+      const Point at = PicturePixelAt(Area(), screen_->Width(), screen_->Height(), pointer.client);
+      const bool moved = !pointer_known_ || at.x != pointer_.x || at.y != pointer_.y;
+      if (moved) mouse_.SetPosition(at.x, at.y);
+      pointer_ = at;
+      pointer_known_ = true;
+    }
+    // A quick click is reported as held from its first read until
+    // kClickSeenMs later, so the editor's own read still sees it.
+    bool held[3] = {pointer.held[0], pointer.held[1], pointer.held[2]};
+    const double now = page::NowMs();
+    for (int b = 0; b < 3; ++b) {
+      if (pointer.pressed[b]) pressed_[b] = true, first_seen_ms_[b] = -1;
+      if (!pressed_[b]) continue;
+      if (first_seen_ms_[b] < 0) first_seen_ms_[b] = now;
+      if (now - first_seen_ms_[b] < kClickSeenMs) held[b] = true;
+      else pressed_[b] = false;
+    }
+    mouse_.SetButtons(held[0], held[1], held[2]);
+  }
+
+  // Puts the rows that changed on the canvas, at most once a frame (force:
+  // now, whatever the frame), and places it as the page's size asks.
+  void Present(bool force = false) {
+    if (screen_ == nullptr || !screen_->Active()) return;
+    const double now = page::NowMs();
+    if (!force && now - last_present_ms_ < kFrameMs) {
+      held_back_ = true;
+      return;
+    }
+    held_back_ = false;
+    const int width = screen_->Width(), height = screen_->Height();
+    const std::vector<uint8_t>& pixels = screen_->Pixels();
+    const std::array<uint8_t, 16> palette = screen_->GetPalette();
+    const WindowSize page_size = page::PageSize();
+    const bool whole = shown_pixels_.size() != pixels.size() || palette != shown_palette_ ||
+                       page_size.width != page_.width || page_size.height != page_.height;
+    int first = 0, end = height;
+    if (!whole) {
+      const size_t row = static_cast<size_t>(width);
+      while (first < end && std::equal(pixels.begin() + first * row, pixels.begin() + (first + 1) * row,
+                                       shown_pixels_.begin() + first * row))
+        ++first;
+      while (end > first && std::equal(pixels.begin() + (end - 1) * row, pixels.begin() + end * row,
+                                       shown_pixels_.begin() + (end - 1) * row))
+        --end;
+    }
+    ShowPointer();
+    if (first == end) return;
+    last_present_ms_ = now;
+    page_ = page_size;
+    shown_pixels_ = pixels;
+    shown_palette_ = palette;
+    std::array<std::array<uint8_t, 3>, 16> rgb;
+    for (int i = 0; i < 16; ++i) rgb[i] = raster::EgaToRgb(palette[i]);
+    rgba_.resize(pixels.size() * 4);
+    for (size_t i = static_cast<size_t>(first) * width; i < static_cast<size_t>(end) * width; ++i) {
+      const std::array<uint8_t, 3>& colour = rgb[pixels[i] & 15];
+      std::copy(colour.begin(), colour.end(), rgba_.begin() + i * 4);
+      rgba_[i * 4 + 3] = 255;
+    }
+    page::PutRows(rgba_.data(), width, height, first, end, Area());
+  }
+
+  // The system pointer shows over the picture only while the driver's pointer is visible.
+  void ShowPointer() {
+    const bool shown = mouse_.Visible();
+    if (shown != pointer_shown_) page::ShowPointer(shown);
+    pointer_shown_ = shown;
+  }
+
+  const WebOptions options_;
+  const raster::Raster* screen_ = nullptr;
+  WebSpeaker speaker_;
+  WindowKeyboard keyboard_;
+  MouseDriver mouse_;
+  Point pointer_;  // the hand's pointer when last read, in picture pixels
+  bool pointer_known_ = false;
+  bool pointer_shown_ = true;
+  std::array<bool, 3> pressed_{};  // left, middle, right pressed and not yet seen long enough
+  std::array<double, 3> first_seen_ms_{};
+  bool waited_since_poll_ = true;
+  int tone_hz_ = 0;
+  std::vector<int> sounding_notes_;  // of the next SpeakerLevels
+  std::ostringstream console_;
+  // What the canvas shows, as colour numbers and palette, and where it stands.
+  std::vector<uint8_t> shown_pixels_;
+  std::array<uint8_t, 16> shown_palette_{};
+  WindowSize page_;
+  std::vector<uint8_t> rgba_;
+  double last_present_ms_ = -1e9;
+  bool held_back_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeWebPlatform(const WebOptions& options) {
+  return std::make_unique<WebPlatform>(options);
+}

@@ -1,0 +1,59 @@
+// Clicks at cell centres paint those cells whatever the page's zoom: the
+// pointer is turned into picture pixels through the same layout as the window.
+// And an idle editor hands the page control a frame at a time, no more often.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { canvasMatches, launchBrowser, openProgram, pagePointOf, runHeadless, serveSite, sleep } from "./support.mjs";
+
+let served, browser;
+before(async () => {
+  served = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  served.server.close();
+});
+
+const cells = [[84, 50], [114, 80], [204, 140]];
+
+// Page sizes in CSS pixels and device pixels per CSS pixel: the picture at
+// scale 1 and at scale 3 on a screen of twice the density.
+for (const zoom of [{ width: 1000, height: 800, scale: 1 }, { width: 1100, height: 800, scale: 2 }]) {
+  test(`clicks paint the cells under them at ${zoom.width} x ${zoom.height}, ${zoom.scale} device pixels a pixel`, async () => {
+    const tokens = cells.map(([x, y]) => `click:${x},${y} wait:1000`).join(" ");
+    const headless = runHeadless(["--seed", "3", "--keys", `d wait:500 ${tokens} shot:clicked.png Esc`]);
+    const page = await openProgram(browser, `${served.url}?seed=3`, zoom);
+    await page.keyboard.press("d");
+    await sleep(500);
+    for (const [x, y] of cells) {
+      const point = await pagePointOf(page, x, y);
+      await page.mouse.click(point.x, point.y, { delay: 50 });
+      await sleep(600);
+    }
+    const differing = await canvasMatches(page, path.join(headless, "clicked.png"));
+    assert.equal(differing, 0, `${differing} pixels differ from ${headless}/clicked.png`);
+    await page.close();
+  });
+}
+
+test("an idle editor hands control back about once a frame, not in a busy loop", async () => {
+  const page = await openProgram(browser, `${served.url}?seed=3`);
+  await page.keyboard.press("ArrowRight");  // the title's players stop: the editor waits for keys
+  await sleep(1000);
+  const waits = await page.evaluate(async () => {
+    const wait = Plinkart.input.wait;
+    const asked = [];
+    Plinkart.input.wait = (ms) => { asked.push(ms); return wait(ms); };
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    Plinkart.input.wait = wait;
+    return asked;
+  });
+  // A frame is 16 ms: two seconds hold at most about 125 hand-backs, each a
+  // wait of several milliseconds.
+  assert.ok(waits.length > 0 && waits.length < 200, `${waits.length} hand-backs in 2 s`);
+  const average = waits.reduce((sum, ms) => sum + ms, 0) / waits.length;
+  assert.ok(average >= 10, `hand-backs of ${average.toFixed(1)} ms on average`);
+  await page.close();
+});

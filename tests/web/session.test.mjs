@@ -1,0 +1,107 @@
+// One session typed into the page and run as a headless key script: after
+// each step the canvas shows exactly the headless screenshot's pixels, and
+// Esc leaves the same closing page. Also: keys the browser would take stay
+// with the program, the restart button and a reload start it again.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { canvasMatches, launchBrowser, openProgram, pagePointOf, runHeadless, serveSite, sleep } from "./support.mjs";
+
+let served, browser;
+before(async () => {
+  served = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  served.server.close();
+});
+
+const seed = 7;
+
+// Each step: its name, its headless tokens, and what is done in the page. A
+// step's headless waits let every note end before the next step.
+const steps = [
+  ["start", "Right wait:500", async (page) => page.keyboard.press("ArrowRight")],
+  ["keys", "d Right Right Down Down wait:2000", async (page) => {
+    for (const key of ["d", "ArrowRight", "ArrowRight", "ArrowDown", "ArrowDown"]) await page.keyboard.press(key);
+  }],
+  ["clicks", "click:84,50 wait:1000 click:114,80 wait:1000", async (page) => {
+    for (const [x, y] of [[84, 50], [114, 80]]) {
+      const point = await pagePointOf(page, x, y);
+      await page.mouse.click(point.x, point.y, { delay: 50 });
+      await sleep(600);
+    }
+  }],
+  ["saved", 'F3 "song" Enter wait:1000', async (page) => {
+    await page.keyboard.press("F3");
+    await page.keyboard.type("song");
+    await page.keyboard.press("Enter");
+  }],
+  ["erased", "F10 y wait:1000", async (page) => {
+    await page.keyboard.press("F10");
+    await page.keyboard.press("y");
+  }],
+  ["loaded", 'F4 "song" Enter wait:1000', async (page) => {
+    await page.keyboard.press("F4");
+    await page.keyboard.type("song");
+    await page.keyboard.press("Enter");
+  }],
+  ["options", "Shift-F7 wait:500", async (page) => {
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("F7");
+    await page.keyboard.up("Shift");
+  }],
+  ["closed", "Esc wait:500", async (page) => page.keyboard.press("Escape")],
+  ["help", "F1 wait:500", async (page) => page.keyboard.press("F1")],
+  ["left-help", "Esc wait:500", async (page) => page.keyboard.press("Escape")],
+  ["players", "F5 F5 F6 wait:3000 F6 wait:1000", async (page) => {
+    for (const key of ["F5", "F5", "F6"]) await page.keyboard.press(key);
+    await sleep(3000);
+    await page.keyboard.press("F6");
+  }],
+];
+
+test("the page shows the headless program's pixels at every step and ends alike", async () => {
+  const script = steps.map(([name, tokens]) => `${tokens} shot:${name}.png`).join(" ");
+  const headless = runHeadless(["--seed", String(seed), "--keys", `${script} Esc`]);
+
+  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  // A reload would lose this: F5 and the others must not reach the browser.
+  await page.evaluate(() => { window.stillHere = true; });
+  for (const [name, , act] of steps) {
+    await act(page);
+    const differing = await canvasMatches(page, path.join(headless, `${name}.png`));
+    assert.equal(differing, 0, `${name}: ${differing} pixels differ from ${headless}/${name}.png`);
+  }
+  assert.equal(await page.evaluate(() => window.stillHere), true, "a key reached the browser and reloaded the page");
+
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !document.getElementById("closing").hidden, { timeout: 10000 });
+  const closing = await page.$eval("#closing-text", (pre) => pre.textContent);
+  assert.equal(closing, fs.readFileSync(path.join(headless, "out.txt"), "latin1"));
+  assert.equal(await page.evaluate(() => Plinkart.exitCode), 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("the restart button and a reload start the program again", async () => {
+  const headless = runHeadless(["--seed", String(seed), "--keys", "Right wait:500 shot:first.png Esc"]);
+  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  // The title's players run until a key; the editor's first screen follows it.
+  const firstScreen = async (when) => {
+    await page.keyboard.press("ArrowRight");
+    assert.equal(await canvasMatches(page, path.join(headless, "first.png")), 0, when);
+  };
+  await firstScreen("at the first start");
+  await page.keyboard.press("Escape");
+  await page.waitForSelector("#restart", { visible: true });
+  await page.click("#restart");
+  await page.waitForFunction(() => Plinkart.running && !Plinkart.canvas.hidden);
+  await firstScreen("after the restart button");
+  await page.reload();
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden);
+  await firstScreen("after a reload");
+  await page.close();
+});

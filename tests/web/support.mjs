@@ -1,0 +1,120 @@
+// What the page's tests share: the site served on 127.0.0.1, Debian's
+// Chromium driven through puppeteer-core, the headless program for reference,
+// and pixel comparisons made by the browser's own PNG decoder.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const site = process.env.PLINKART_SITE || path.join(root, "build-web/site");
+export const binary = process.env.PLINKART_BINARY || path.join(root, "build/plinkart");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
+
+// Serves the site; resolves to its address.
+export function serveSite() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = path.join(site, name === "/" ? "index.html" : path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) =>
+    server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
+// Chromium as this machine needs it: headless, no sandbox (root), and nothing
+// that would reach for the network. sound: start Web Audio without a key.
+export async function launchBrowser({ sound = false } = {}) {
+  const args = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync"];
+  if (sound) args.push("--autoplay-policy=no-user-gesture-required");
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-chromium-"));
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args, userDataDir: profile });
+  browser.on("disconnected", () => fs.rmSync(profile, { recursive: true, force: true }));
+  return browser;
+}
+
+// A page with the program started and its first screen shown.
+export async function openProgram(browser, url, { width = 1000, height = 800, scale = 1 } = {}) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.setViewport({ width, height, deviceScaleFactor: scale });
+  await page.goto(url);
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden, { timeout: 30000 });
+  return page;
+}
+
+// Runs the headless program in a fresh folder; gives that folder.
+export function runHeadless(args) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-headless-"));
+  const out = execFileSync(binary, ["--headless", "--mouse", ...args], { cwd: folder, timeout: 60000 });
+  fs.writeFileSync(path.join(folder, "out.txt"), out);
+  return folder;
+}
+
+// Polls until the canvas shows exactly the pixels of the PNG file, or the
+// deadline passes; gives the number of pixels that differ at the end. A
+// picture that differs is left beside the PNG as NAME-actual.png.
+export async function canvasMatches(page, pngFile, deadlineMs = 15000) {
+  const png = fs.readFileSync(pngFile).toString("base64");
+  const differing = await page.evaluate(async (png, deadlineMs) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + png;
+    await image.decode();
+    const reference = document.createElement("canvas");
+    reference.width = image.width;
+    reference.height = image.height;
+    const context = reference.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const want = context.getImageData(0, 0, image.width, image.height).data;
+    const screen = Plinkart.canvas;
+    const end = performance.now() + deadlineMs;
+    for (;;) {
+      let count = want.length / 4;
+      if (screen.width === image.width && screen.height === image.height && !screen.hidden) {
+        const have = screen.getContext("2d").getImageData(0, 0, screen.width, screen.height).data;
+        count = 0;
+        for (let i = 0; i < want.length; i += 4)
+          if (have[i] !== want[i] || have[i + 1] !== want[i + 1] || have[i + 2] !== want[i + 2]) ++count;
+      }
+      if (count === 0 || performance.now() > end) return count;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }, png, deadlineMs);
+  if (differing > 0) {
+    const shown = await page.evaluate(() => Plinkart.canvas.toDataURL("image/png").split(",")[1]);
+    fs.writeFileSync(pngFile.replace(/\.png$/, "-actual.png"), Buffer.from(shown, "base64"));
+  }
+  return differing;
+}
+
+// The page pixel at the centre of a picture pixel.
+export async function pagePointOf(page, x, y) {
+  return page.evaluate((x, y) => {
+    const box = Plinkart.canvas.getBoundingClientRect();
+    return { x: box.left + (x + 0.5) * box.width / Plinkart.canvas.width,
+             y: box.top + (y + 0.5) * box.height / Plinkart.canvas.height };
+  }, x, y);
+}
+
+// The samples of a mono 16-bit WAV file.
+export function wavSamples(file) {
+  const bytes = fs.readFileSync(file);
+  let at = 12;
+  while (bytes.toString("latin1", at, at + 4) !== "data") at += 8 + bytes.readUInt32LE(at + 4);
+  const length = bytes.readUInt32LE(at + 4) / 2;
+  return new Int16Array(bytes.buffer.slice(bytes.byteOffset + at + 8, bytes.byteOffset + at + 8 + length * 2));
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
