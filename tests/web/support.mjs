@@ -33,25 +33,36 @@ export function serveSite() {
 }
 
 // Chromium as this machine needs it: headless, no sandbox (root), and nothing
-// that would reach for the network. sound: start Web Audio without a key.
-export async function launchBrowser({ sound = false } = {}) {
+// that would reach for the network. Sound waits for a key or click, as in a
+// desktop browser (headless Chromium would start it at once).
+export async function launchBrowser() {
   const args = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync"];
-  if (sound) args.push("--autoplay-policy=no-user-gesture-required");
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--autoplay-policy=document-user-activation-required"];
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-chromium-"));
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args, userDataDir: profile });
-  browser.on("disconnected", () => fs.rmSync(profile, { recursive: true, force: true }));
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args, userDataDir: profile,
+                                           ignoreDefaultArgs: ["--autoplay-policy=user-gesture-required"] });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  };
   return browser;
 }
 
-// A page with the program started and its first screen shown.
-export async function openProgram(browser, url, { width = 1000, height = 800, scale = 1 } = {}) {
+// A page with the program started and its first screen shown. firstKey is
+// pressed as soon as the program runs: it ends the title before its palette
+// play and demo take random numbers for as long as they run, as a key at the
+// start of a headless key script does.
+export async function openProgram(browser, url, { width = 1000, height = 800, scale = 1, firstKey = null } = {}) {
   const page = await browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   await page.setViewport({ width, height, deviceScaleFactor: scale });
   await page.goto(url);
-  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden, { timeout: 30000 });
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
+  if (firstKey) await page.keyboard.press(firstKey);
+  await page.waitForFunction(() => !Plinkart.canvas.hidden, { timeout: 30000 });
   return page;
 }
 

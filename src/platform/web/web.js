@@ -103,13 +103,12 @@ const Plinkart = {
         Plinkart.say("Web Audio would not start (" + error.message + "): Plinkart plays silently.");
         return;
       }
-      if (this.context.state === "running") {
-        this.state = "running";
-        this.context.suspend();
-      } else {
-        this.state = "blocked";
-        Plinkart.say("Press a key or click to start the sound.");
-      }
+      // Whether a browser would start sound without a key is its own policy,
+      // and its context reports that only later: the page always waits for
+      // the first key or click, as most browsers make it.
+      this.context.suspend();
+      this.state = "blocked";
+      Plinkart.say("Press a key or click to start the sound.");
     },
 
     // Browsers start sound only for a key or click: the first one does.

@@ -1,0 +1,98 @@
+// The page's sound: the first key starts it (browsers start sound only for a
+// key or click), and the PCM it hands to the AudioWorklet for notes typed in
+// Draw mode and for a players' chord is, sample for sample, the headless
+// program's --audio-out.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { launchBrowser, openProgram, runHeadless, serveSite, sleep, wavSamples } from "./support.mjs";
+
+let served, browser;
+before(async () => {
+  served = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  served.server.close();
+});
+
+const kLevelsPerSecond = 200800;
+const kSamplesPerSecond = 48000;
+const samplesOf = (levels) => Math.round(levels * kSamplesPerSecond / kLevelsPerSecond);
+const kNoteLevels = 50900;  // a note typed in Draw mode at the start tempo
+// Most of the players' first chord: its end already holds the next one's onset.
+const kChordSamples = 0.5 * kSamplesPerSecond;
+
+// The samples from the first that is not zero.
+function fromFirstSound(samples) {
+  const first = samples.findIndex((sample) => sample !== 0);
+  assert.ok(first >= 0, "no sound at all");
+  return samples.subarray(first);
+}
+
+// Where two runs of samples first differ over `count` samples; -1 when they agree.
+function firstDifference(a, b, count) {
+  assert.ok(a.length >= count && b.length >= count, `${a.length} and ${b.length} samples, ${count} wanted`);
+  for (let i = 0; i < count; ++i) if (a[i] !== b[i]) return i;
+  return -1;
+}
+
+// Types keys into the page and gives every sample the page handed over meanwhile.
+async function recordPage(page, act, settleMs) {
+  await page.evaluate(() => { Plinkart.sound.recording = []; });
+  await act();
+  await sleep(settleMs);
+  const blocks = await page.evaluate(() => {
+    const recorded = Plinkart.sound.recording;
+    Plinkart.sound.recording = null;
+    return recorded.map((block) => Array.from(block));
+  });
+  return Int16Array.from(blocks.flat());
+}
+
+test("the first key starts the sound; notes and a players' chord are the headless samples", async () => {
+  const notes = runHeadless(["--seed", "5", "--keys", "Right wait:1000 d Right Right Down Down wait:2000 Esc",
+                             "--audio-out", "notes.wav"]);
+  // The players play a shipped drawing: its first chord lasts 0.585 s.
+  const chord = runHeadless(["--seed", "5", "--keys",
+                             'Right wait:1000 F4 "CHORDS" Enter wait:1000 F6 wait:1500 F6 wait:1000 Esc',
+                             "--audio-out", "chord.wav"]);
+
+  let page = await openProgram(browser, `${served.url}?seed=5`);
+  assert.equal(await page.evaluate(() => Plinkart.sound.state), "blocked");
+  assert.match(await page.$eval("#note", (note) => note.textContent), /Press a key or click to start the sound/);
+  await page.close();
+
+  page = await openProgram(browser, `${served.url}?seed=5`, { firstKey: "ArrowRight" });
+  await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 5000 });
+  assert.equal(await page.$eval("#note", (note) => note.textContent), "");
+  await sleep(1000);
+
+  const typed = await recordPage(page, async () => {
+    for (const key of ["d", "ArrowRight", "ArrowRight", "ArrowDown", "ArrowDown"]) await page.keyboard.press(key);
+  }, 2500);
+  const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
+  // Five notes back to back, and most of their tail (the page's ends after a quarter of a second).
+  const noteSamples = samplesOf(5 * kNoteLevels) + kSamplesPerSecond / 5;
+  assert.equal(firstDifference(fromFirstSound(typed), wantNotes, noteSamples), -1, "the typed notes differ");
+
+  await page.close();
+
+  // The players' chord in a page of its own, as in its headless run.
+  page = await openProgram(browser, `${served.url}?seed=5`, { firstKey: "ArrowRight" });
+  await sleep(1000);
+  await page.keyboard.press("F4");
+  await page.keyboard.type("CHORDS");
+  await page.keyboard.press("Enter");
+  await sleep(1000);
+  const played = await recordPage(page, async () => {
+    await page.keyboard.press("F6");
+  }, 1500);
+  await page.keyboard.press("F6");
+  const wantChord = fromFirstSound(wavSamples(path.join(chord, "chord.wav")));
+  assert.equal(firstDifference(fromFirstSound(played), wantChord, kChordSamples), -1,
+               "the players' first chord differs");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
