@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in a normal build, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer; then a short run of every fuzz target.
+# and UndefinedBehaviorSanitizer; the page built with emscripten, in Chromium;
+# then a short run of every fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -17,6 +18,11 @@ run() {  # build folder, extra cmake arguments...
 run build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run build-asan -DCMAKE_BUILD_TYPE=Debug -DPLINKART_SANITIZE=ON
+
+echo "== web"
+JOBS=$jobs "$root/scripts/web.sh" --build
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error &&
+  PLINKART_BINARY="$root/build/plinkart" node --test --test-concurrency=1)
 
 echo "== fuzz"
 "$root/fuzz/run.sh" "${PLINKART_FUZZ_SECONDS:-10}"

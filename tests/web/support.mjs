@@ -66,9 +66,16 @@ export async function openProgram(browser, url, { width = 1000, height = 800, sc
   return page;
 }
 
+// The headless runs' folders are left for a person to look into only when a test failed.
+const folders = [];
+process.on("exit", (code) => {
+  if (code === 0) for (const folder of folders) fs.rmSync(folder, { recursive: true, force: true });
+});
+
 // Runs the headless program in a fresh folder; gives that folder.
 export function runHeadless(args) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-headless-"));
+  folders.push(folder);
   const out = execFileSync(binary, ["--headless", "--mouse", ...args], { cwd: folder, timeout: 60000 });
   fs.writeFileSync(path.join(folder, "out.txt"), out);
   return folder;
