@@ -71,9 +71,16 @@ const Plinkart = {
     },
     hide() { Plinkart.canvas.hidden = true; },
     showPointer(shown) { Plinkart.stage.classList.toggle("no-pointer", !shown); },
+    // In fullscreen the keyboard is locked to the page where the browser can
+    // (Esc then reaches the program; holding it leaves fullscreen).
     toggleFullscreen() {
-      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-      else document.documentElement.requestFullscreen().catch(() => {});
+      if (document.fullscreenElement) {
+        document.exitFullscreen().catch(() => {});
+        return;
+      }
+      document.documentElement.requestFullscreen()
+        .then(() => navigator.keyboard && navigator.keyboard.lock())
+        .catch(() => {});
     },
     download() {
       Plinkart.canvas.toBlob((blob) => Plinkart.offer(blob, "png"), "image/png");
@@ -224,9 +231,8 @@ const Plinkart = {
       Plinkart.sound.allow();
       const pointer = Plinkart.pointerAt(event);
       if (event.button > 2) return;
-      const button = [0, 1, 2].indexOf(event.button);
-      pointer.held[button] = 1;
-      pointer.pressed[button] = 1;
+      pointer.held[event.button] = 1;  // left, middle, right
+      pointer.pressed[event.button] = 1;
       event.preventDefault();
       Plinkart.input.woken();
     });

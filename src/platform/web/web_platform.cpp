@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <sstream>
 #include <string>
@@ -24,9 +25,12 @@ constexpr double kFrameMs = 16;
 // Longest hand-back inside a wait, so that presenting and the speaker's time
 // line keep up.
 constexpr int kWaitSliceMs = 5;
-// Back-to-back key polls mean the program is idle: the page gets control for up
-// to a frame, and input ends that at once.
-constexpr int kIdleWaitMs = 16;
+// Back-to-back key polls mean the program is idle: the page gets control
+// until input comes, which ends the wait at once, or for this long, so that
+// what the program does by the clock (its idle prompts) still happens. Longer
+// than the window's frame: a pass of the idle editor costs a WebAssembly page
+// several times what it costs the window.
+constexpr int kIdleWaitMs = 50;
 // Shorter than the editor's wait after a click, so one click is one command.
 constexpr double kClickSeenMs = 150;
 
@@ -238,31 +242,34 @@ class WebPlatform final : public Platform {
   // now, whatever the frame), and places it as the page's size asks.
   void Present(bool force = false) {
     if (screen_ == nullptr || !screen_->Active()) return;
+    ShowPointer();
+    const std::vector<uint8_t>& pixels = screen_->Pixels();
+    const std::array<uint8_t, 16> palette = screen_->GetPalette();
+    const WindowSize page_size = page::PageSize();
+    const bool same_place = page_size.width == page_.width && page_size.height == page_.height;
+    const bool whole = !same_place || palette != shown_palette_ || shown_pixels_.size() != pixels.size();
+    if (!whole && pixels == shown_pixels_) {
+      held_back_ = false;
+      return;  // an unchanged screen costs only this comparison, so an idle program stays idle
+    }
     const double now = page::NowMs();
     if (!force && now - last_present_ms_ < kFrameMs) {
       held_back_ = true;
       return;
     }
     held_back_ = false;
+    last_present_ms_ = now;
     const int width = screen_->Width(), height = screen_->Height();
-    const std::vector<uint8_t>& pixels = screen_->Pixels();
-    const std::array<uint8_t, 16> palette = screen_->GetPalette();
-    const WindowSize page_size = page::PageSize();
-    const bool whole = shown_pixels_.size() != pixels.size() || palette != shown_palette_ ||
-                       page_size.width != page_.width || page_size.height != page_.height;
     int first = 0, end = height;
     if (!whole) {
-      const size_t row = static_cast<size_t>(width);
-      while (first < end && std::equal(pixels.begin() + first * row, pixels.begin() + (first + 1) * row,
-                                       shown_pixels_.begin() + first * row))
-        ++first;
-      while (end > first && std::equal(pixels.begin() + (end - 1) * row, pixels.begin() + end * row,
-                                       shown_pixels_.begin() + (end - 1) * row))
-        --end;
+      // Only the band of rows that changed.
+      const auto row_differs = [&](int row) {
+        const size_t at = static_cast<size_t>(row) * width;
+        return std::memcmp(&pixels[at], &shown_pixels_[at], width) != 0;
+      };
+      while (!row_differs(first)) ++first;
+      while (!row_differs(end - 1)) --end;
     }
-    ShowPointer();
-    if (first == end) return;
-    last_present_ms_ = now;
     page_ = page_size;
     shown_pixels_ = pixels;
     shown_palette_ = palette;
