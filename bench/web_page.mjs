@@ -1,12 +1,15 @@
 // Figures of the page (build it first: bash scripts/web.sh --build; and
 // cd tests/web && npm ci): the site's size, plain and compressed; page load to
 // the first frame in headless Chromium; an idle editor's share of a core; a
-// note key to its samples entering the AudioWorklet.
+// note key to its samples entering the AudioWorklet; ten minutes of simulated
+// demo mode in the WebAssembly build under node against the native build.
 // Usage: node bench/web_page.mjs [RUNS]
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { launchBrowser, openProgram, serveSite, site, sleep } from "../tests/web/support.mjs";
+import { binary, launchBrowser, nodeBinary, openProgram, serveSite, site, sleep } from "../tests/web/support.mjs";
 
 const runs = Number(process.argv[2] || 5);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -98,3 +101,24 @@ console.log(`note key to its samples entering the worklet: median ${median(keyTo
 
 await browser.close();
 served.server.close();
+
+// Demo mode: ten simulated minutes with its sound rendered to a WAV file, in a
+// folder holding the shipped drawings; wall-clock seconds, the best of RUNS.
+function demoSeconds(command) {
+  const times = [];
+  for (let run = 0; run < runs; ++run) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-bench-"));
+    fs.cpSync(path.join(site, "../../assets/drawing"), path.join(folder, "drawing"), { recursive: true });
+    const start = performance.now();
+    const result = spawnSync(command[0], [...command.slice(1), "--headless", "--seed", "7", "--keys",
+                                          "wait:600000 Esc", "--audio-out", "demo.wav"], { cwd: folder });
+    times.push((performance.now() - start) / 1000);
+    if (result.status !== 0) throw new Error(`${command.join(" ")} failed: ${result.stderr}`);
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  return Math.min(...times);
+}
+const native = demoSeconds([binary]);
+const wasm = demoSeconds([process.execPath, nodeBinary]);
+console.log(`10 minutes of demo mode: native ${native.toFixed(2)} s, wasm under node ${wasm.toFixed(2)} s, ` +
+            `ratio ${(wasm / native).toFixed(2)}`);

@@ -47,3 +47,14 @@ foreach(page_file ${PAGE_FILES})
   get_filename_component(page_name ${page_file} NAME)
   configure_file(${page_file} ${site}/${page_name} COPYONLY)
 endforeach()
+
+# The same program for node, headless runs only (tests/web/node.test.mjs and
+# bench/web_page.mjs hold it against the native build). It reads and writes
+# the machine's own files; CLI11 is header-only, seen through a folder of its own.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/cli11)
+file(CREATE_LINK /usr/include/CLI ${CMAKE_BINARY_DIR}/cli11/CLI SYMBOLIC)
+add_executable(plinkart_node src/main.cpp)
+target_include_directories(plinkart_node SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/cli11)
+target_link_libraries(plinkart_node PRIVATE plinkart_core)
+target_link_options(plinkart_node PRIVATE
+  -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

@@ -12,6 +12,8 @@ import puppeteer from "puppeteer-core";
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const site = process.env.PLINKART_SITE || path.join(root, "build-web/site");
 export const binary = process.env.PLINKART_BINARY || path.join(root, "build/plinkart");
+// The same program built for node (cmake/web.cmake): headless runs only.
+export const nodeBinary = path.join(site, "..", "plinkart_node.js");
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
@@ -72,10 +74,15 @@ process.on("exit", (code) => {
   if (code === 0) for (const folder of folders) fs.rmSync(folder, { recursive: true, force: true });
 });
 
+export function freshFolder() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-test-"));
+  folders.push(folder);
+  return folder;
+}
+
 // Runs the headless program in a fresh folder; gives that folder.
 export function runHeadless(args) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-headless-"));
-  folders.push(folder);
+  const folder = freshFolder();
   const out = execFileSync(binary, ["--headless", "--mouse", ...args], { cwd: folder, timeout: 60000 });
   fs.writeFileSync(path.join(folder, "out.txt"), out);
   return folder;
