@@ -60,6 +60,7 @@ test("the first key starts the sound; notes and a players' chord are the headles
                              "--audio-out", "chord.wav"]);
 
   let page = await openProgram(browser, `${served.url}?seed=5`);
+  await page.waitForFunction(() => Plinkart.sound.state !== "none");
   assert.equal(await page.evaluate(() => Plinkart.sound.state), "blocked");
   assert.match(await page.$eval("#note", (note) => note.textContent), /Press a key or click to start the sound/);
   await page.close();
@@ -69,9 +70,13 @@ test("the first key starts the sound; notes and a players' chord are the headles
   assert.equal(await page.$eval("#note", (note) => note.textContent), "");
   await sleep(1000);
 
-  const typed = await recordPage(page, async () => {
-    for (const key of ["d", "ArrowRight", "ArrowRight", "ArrowDown", "ArrowDown"]) await page.keyboard.press(key);
-  }, 2500);
+  // The keys all come at once, as the key script delivers them: notes typed
+  // faster than they sound follow each other without a gap, however busy the machine.
+  const typed = await recordPage(page, () => page.evaluate(() => {
+    for (const [code, key] of [["KeyD", "d"], ["ArrowRight", "ArrowRight"], ["ArrowRight", "ArrowRight"],
+                               ["ArrowDown", "ArrowDown"], ["ArrowDown", "ArrowDown"]])
+      window.dispatchEvent(new KeyboardEvent("keydown", { code, key }));
+  }), 2500);
   const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
   // Five notes back to back, and most of their tail (the page's ends after a quarter of a second).
   const noteSamples = samplesOf(5 * kNoteLevels) + kSamplesPerSecond / 5;

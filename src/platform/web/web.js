@@ -93,6 +93,7 @@ const Plinkart = {
     node: null,
     playEnd: 0,     // in the context's time: when the last sample handed over is heard
     suspendTimer: null,
+    asked: false,   // a key or click came
     recording: null,  // the tests set an array here: every block handed over, as Int16Array
 
     async setUp() {
@@ -115,11 +116,13 @@ const Plinkart = {
       // the first key or click, as most browsers make it.
       this.context.suspend();
       this.state = "blocked";
-      Plinkart.say("Press a key or click to start the sound.");
+      if (this.asked) this.allow();
+      else Plinkart.say("Press a key or click to start the sound.");
     },
 
     // Browsers start sound only for a key or click: the first one does.
     allow() {
+      this.asked = true;  // a key or click before the sound was set up counts when it is
       if (this.state !== "blocked") return;
       this.state = "starting";
       const started = this.context.resume();
@@ -255,9 +258,11 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
   setStatus: (text) => { if (text) Plinkart.say(text); },
-  onRuntimeInitialized: async () => {
+  // The program starts at once; its sound is set up meanwhile (it runs
+  // silent until then, as before the first key).
+  onRuntimeInitialized: () => {
     Plinkart.say("");
-    await Plinkart.sound.setUp();
+    Plinkart.sound.setUp();
     Plinkart.listen();
     Plinkart.run();
   },

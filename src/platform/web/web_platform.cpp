@@ -50,7 +50,9 @@ class WebPlatform final : public Platform {
     // follows without a gap; a poll right after a poll is idle.
     const bool idle = !waited_since_poll_;
     waited_since_poll_ = false;
-    Pump();
+    // Only an idle program feeds the sound's tail: a page held up between a
+    // chord and the next must not put silence between them.
+    Pump(idle);
     if (keyboard_.KeyWaiting()) return true;
     Present();
     if (idle) {
