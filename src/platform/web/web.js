@@ -31,7 +31,7 @@ const Plinkart = {
 
   say(text) { Plinkart.note.textContent = text; },
   params: new URLSearchParams(location.search),
-  downloads: 0,
+  downloads: {},  // how many files of each extension were offered
 
   input: {
     keys: [],
@@ -129,6 +129,7 @@ const Plinkart = {
       started.then(() => {
         this.state = "running";
         Plinkart.say("");
+        this.suspendWhenQuiet();
       });
       setTimeout(() => {
         if (this.state === "running") return;
@@ -150,11 +151,16 @@ const Plinkart = {
       if (this.state === "running" && context.state === "suspended") context.resume();
       this.playEnd = Math.max(this.playEnd, context.currentTime) + pcm.length / kSampleRate;
       this.node.port.postMessage(samples, [samples.buffer]);
-      // An idle page's audio thread sleeps.
+      this.suspendWhenQuiet();
+    },
+
+    // An idle page's audio threads sleep: the sound is suspended a while
+    // after the last sample handed over was heard, and resumed by the next.
+    suspendWhenQuiet() {
       clearTimeout(this.suspendTimer);
       this.suspendTimer = setTimeout(() => {
-        if (this.state === "running" && this.queuedSeconds() === 0) context.suspend();
-      }, (this.playEnd - context.currentTime) * 1000 + kSuspendAfterMs);
+        if (this.state === "running" && this.queuedSeconds() === 0) this.context.suspend();
+      }, this.queuedSeconds() * 1000 + kSuspendAfterMs);
     },
   },
 
@@ -162,7 +168,9 @@ const Plinkart = {
   offer(blob, extension) {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
-    link.download = "plinkart-" + String(++Plinkart.downloads).padStart(3, "0") + "." + extension;
+    const number = (Plinkart.downloads[extension] || 0) + 1;
+    Plinkart.downloads[extension] = number;
+    link.download = "plinkart-" + String(number).padStart(3, "0") + "." + extension;
     document.body.appendChild(link);
     link.click();
     link.remove();
