@@ -3,18 +3,10 @@
 // And an idle editor hands the page control a frame at a time, no more often.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { canvasMatches, launchBrowser, openProgram, pagePointOf, runHeadless, serveSite, sleep } from "./support.mjs";
+import { test } from "node:test";
+import { canvasMatches, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
-let served, browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-});
+const chromium = servedInChromium();
 
 const cells = [[84, 50], [114, 80], [204, 140]];
 
@@ -24,7 +16,7 @@ for (const zoom of [{ width: 1000, height: 800, scale: 1 }, { width: 1100, heigh
   test(`clicks paint the cells under them at ${zoom.width} x ${zoom.height}, ${zoom.scale} device pixels a pixel`, async () => {
     const tokens = cells.map(([x, y]) => `click:${x},${y} wait:1000`).join(" ");
     const headless = runHeadless(["--seed", "3", "--keys", `d wait:500 ${tokens} shot:clicked.png Esc`]);
-    const page = await openProgram(browser, `${served.url}?seed=3`, zoom);
+    const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`, zoom);
     await page.keyboard.press("d");
     await sleep(500);
     for (const [x, y] of cells) {
@@ -39,7 +31,7 @@ for (const zoom of [{ width: 1000, height: 800, scale: 1 }, { width: 1100, heigh
 }
 
 test("an idle editor hands control back about once a frame, not in a busy loop", async () => {
-  const page = await openProgram(browser, `${served.url}?seed=3`);
+  const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`);
   await page.keyboard.press("ArrowRight");  // the title's players stop: the editor waits for keys
   await sleep(1000);
   const waits = await page.evaluate(async () => {

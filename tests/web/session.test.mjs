@@ -5,18 +5,10 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { canvasMatches, launchBrowser, openProgram, pagePointOf, runHeadless, serveSite, sleep } from "./support.mjs";
+import { test } from "node:test";
+import { canvasMatches, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
-let served, browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-});
+const chromium = servedInChromium();
 
 const seed = 7;
 
@@ -67,7 +59,7 @@ test("the page shows the headless program's pixels at every step and ends alike"
   const script = steps.map(([name, tokens]) => `${tokens} shot:${name}.png`).join(" ");
   const headless = runHeadless(["--seed", String(seed), "--keys", `${script} Esc`]);
 
-  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  const page = await openProgram(chromium.browser, `${chromium.url}?seed=${seed}`);
   // A reload would lose this: F5 and the others must not reach the browser.
   await page.evaluate(() => { window.stillHere = true; });
   for (const [name, , act] of steps) {
@@ -88,7 +80,7 @@ test("the page shows the headless program's pixels at every step and ends alike"
 
 test("the restart button and a reload start the program again", async () => {
   const headless = runHeadless(["--seed", String(seed), "--keys", "Right wait:500 shot:first.png Esc"]);
-  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  const page = await openProgram(chromium.browser, `${chromium.url}?seed=${seed}`);
   // The title's players run until a key; the editor's first screen follows it.
   const firstScreen = async (when) => {
     await page.keyboard.press("ArrowRight");

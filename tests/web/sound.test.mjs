@@ -4,18 +4,10 @@
 // program's --audio-out.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { launchBrowser, openProgram, runHeadless, serveSite, sleep, wavSamples } from "./support.mjs";
+import { test } from "node:test";
+import { openProgram, runHeadless, servedInChromium, sleep, wavSamples } from "./support.mjs";
 
-let served, browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-});
+const chromium = servedInChromium();
 
 const kLevelsPerSecond = 200800;
 const kSamplesPerSecond = 48000;
@@ -59,13 +51,13 @@ test("the first key starts the sound; notes and a players' chord are the headles
                              'Right wait:1000 F4 "CHORDS" Enter wait:1000 F6 wait:1500 F6 wait:1000 Esc',
                              "--audio-out", "chord.wav"]);
 
-  let page = await openProgram(browser, `${served.url}?seed=5`);
+  let page = await openProgram(chromium.browser, `${chromium.url}?seed=5`);
   await page.waitForFunction(() => Plinkart.sound.state !== "none");
   assert.equal(await page.evaluate(() => Plinkart.sound.state), "blocked");
   assert.match(await page.$eval("#note", (note) => note.textContent), /Press a key or click to start the sound/);
   await page.close();
 
-  page = await openProgram(browser, `${served.url}?seed=5`, { firstKey: "ArrowRight" });
+  page = await openProgram(chromium.browser, `${chromium.url}?seed=5`, { firstKey: "ArrowRight" });
   await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 5000 });
   assert.equal(await page.$eval("#note", (note) => note.textContent), "");
   await sleep(1000);
@@ -85,7 +77,7 @@ test("the first key starts the sound; notes and a players' chord are the headles
   await page.close();
 
   // The players' chord in a page of its own, as in its headless run.
-  page = await openProgram(browser, `${served.url}?seed=5`, { firstKey: "ArrowRight" });
+  page = await openProgram(chromium.browser, `${chromium.url}?seed=5`, { firstKey: "ArrowRight" });
   await sleep(1000);
   await page.keyboard.press("F4");
   await page.keyboard.type("CHORDS");

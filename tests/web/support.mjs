@@ -7,6 +7,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import puppeteer from "puppeteer-core";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -50,6 +51,22 @@ export async function launchBrowser() {
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   };
   return browser;
+}
+
+// For a test file: the site served and Chromium started before its tests,
+// both ended after them. Gives { url, browser } once they run.
+export function servedInChromium() {
+  const setUp = {};
+  before(async () => {
+    setUp.served = await serveSite();
+    setUp.url = setUp.served.url;
+    setUp.browser = await launchBrowser();
+  });
+  after(async () => {
+    await setUp.browser.close();
+    setUp.served.server.close();
+  });
+  return setUp;
 }
 
 // A page with the program started and its first screen shown. firstKey is
