@@ -9,7 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { binary, launchBrowser, nodeBinary, openProgram, serveSite, site, sleep } from "../tests/web/support.mjs";
+import { binary, launchBrowser, nodeBinary, openProgram, root, serveSite, site, sleep } from "../tests/web/support.mjs";
 
 const runs = Number(process.argv[2] || 5);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -47,7 +47,7 @@ console.log(`load to first frame: median ${median(firstFrames).toFixed(0)} ms ($
 
 // Processor time of every Chromium process, in seconds.
 function chromiumSeconds() {
-  const root = browser.process().pid;
+  const browserPid = browser.process().pid;
   const parents = new Map(), times = new Map();
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
@@ -58,7 +58,7 @@ function chromiumSeconds() {
       times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
     } catch { /* gone meanwhile */ }
   }
-  const within = (pid) => pid === root || (parents.has(pid) && pid > 1 && within(parents.get(pid)));
+  const within = (pid) => pid === browserPid || (parents.has(pid) && pid > 1 && within(parents.get(pid)));
   let ticks = 0;
   for (const [pid, time] of times) if (within(pid)) ticks += time;
   return ticks / 100;  // USER_HZ
@@ -108,7 +108,7 @@ function demoSeconds(command) {
   const times = [];
   for (let run = 0; run < runs; ++run) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-bench-"));
-    fs.cpSync(path.join(site, "../../assets/drawing"), path.join(folder, "drawing"), { recursive: true });
+    fs.cpSync(path.join(root, "assets/drawing"), path.join(folder, "drawing"), { recursive: true });
     const start = performance.now();
     const result = spawnSync(command[0], [...command.slice(1), "--headless", "--seed", "7", "--keys",
                                           "wait:600000 Esc", "--audio-out", "demo.wav"], { cwd: folder });

@@ -6,9 +6,9 @@ import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { binary, freshFolder, nodeBinary } from "./support.mjs";
+import { binary, freshFolder, nodeBinary, root } from "./support.mjs";
 
-const assets = path.resolve(path.dirname(binary), "..", "assets");
+const assets = path.join(root, "assets");
 
 // Runs a headless session in a fresh folder that holds the shipped drawings
 // (the node build reads the machine's files, not the page's packed ones; it

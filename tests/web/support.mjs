@@ -10,7 +10,7 @@ import { fileURLToPath } from "node:url";
 import { after, before } from "node:test";
 import puppeteer from "puppeteer-core";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const site = process.env.PLINKART_SITE || path.join(root, "build-web/site");
 export const binary = process.env.PLINKART_BINARY || path.join(root, "build/plinkart");
 // The same program built for node (cmake/web.cmake): headless runs only.

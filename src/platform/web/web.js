@@ -70,7 +70,8 @@ const Plinkart = {
       canvas.hidden = false;
     },
     hide() { Plinkart.canvas.hidden = true; },
-    showPointer(shown) { Plinkart.stage.classList.toggle("no-pointer", !shown); },
+    // Over the black around the picture the pointer always shows.
+    showPointer(shown) { Plinkart.canvas.classList.toggle("no-pointer", !shown); },
     // In fullscreen the keyboard is locked to the page where the browser can
     // (Esc then reaches the program; holding it leaves fullscreen).
     toggleFullscreen() {
