@@ -80,22 +80,56 @@ bool CanWrite(const std::string& path, std::string& why) {
   return true;
 }
 
-// Every file the headless run is asked to write, checked before it starts.
-bool OutputsWritable(const HeadlessOptions& options) {
-  std::vector<std::string> outputs;
-  if (!options.screenshot_path.empty()) outputs.push_back(options.screenshot_path);
-  if (!options.audio_out_path.empty()) outputs.push_back(options.audio_out_path);
-  if (!options.midi_out_path.empty()) outputs.push_back(options.midi_out_path);
+// Whether two names reach one file: the same path however it is spelt
+// (./a.bin and a.bin, through a linked folder), or two links to one file.
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code error_a, error_b;
+  const fs::path path_a = fs::weakly_canonical(fs::absolute(a), error_a);
+  const fs::path path_b = fs::weakly_canonical(fs::absolute(b), error_b);
+  if (!error_a && !error_b && path_a == path_b) return true;
+  std::error_code error;
+  return fs::equivalent(a, b, error) && !error;
+}
+
+// A file the run is asked to write, and the option or token that asks for it.
+struct Output {
+  std::string option, path;
+  std::string Named() const {
+    return option.empty() ? path : option == "shot:" ? option + path : option + " " + path;
+  }
+};
+
+// Two requests that would write one file, one losing the other.
+bool OutputsCollide(const std::vector<Output>& outputs) {
+  for (size_t i = 0; i < outputs.size(); ++i)
+    for (size_t j = i + 1; j < outputs.size(); ++j)
+      if (SameFile(outputs[i].path, outputs[j].path)) {
+        std::cerr << "plinkart: " << outputs[i].Named() << " and " << outputs[j].Named()
+                  << " name one file; give each its own\n";
+        return true;
+      }
+  return false;
+}
+
+// Every file the headless run is asked to write, checked before it starts:
+// each can be written, and no two are one file, nor the printer's.
+bool OutputsWritable(const HeadlessOptions& options, const std::string& printer) {
+  std::vector<Output> outputs;
+  if (!options.screenshot_path.empty()) outputs.push_back({"--screenshot", options.screenshot_path});
+  if (!options.audio_out_path.empty()) outputs.push_back({"--audio-out", options.audio_out_path});
+  if (!options.midi_out_path.empty()) outputs.push_back({"--midi-out", options.midi_out_path});
   for (const ScriptEvent& event : options.script)
-    if (event.kind == ScriptEvent::kShot) outputs.push_back(event.file);
-  for (const std::string& path : outputs) {
+    if (event.kind == ScriptEvent::kShot) outputs.push_back({"shot:", event.file});
+  for (const Output& output : outputs) {
     std::string why;
-    if (!CanWrite(path, why)) {
-      std::cerr << "plinkart: cannot write " << path << ": " << why << "\n";
+    if (!CanWrite(output.path, why)) {
+      std::cerr << "plinkart: cannot write " << output.path << ": " << why << "\n";
       return false;
     }
   }
-  return true;
+  outputs.push_back({"--printer", printer});
+  return !OutputsCollide(outputs);
 }
 
 }  // namespace
@@ -110,20 +144,23 @@ int main(int argc, char** argv) {
       "Plinkart: music drawn as a grid of coloured dots, played by wandering players on a PC speaker.\n"
       "Without options it opens a window; PICTURE names a picture in the drawing folder (no extension).",
       "plinkart"};
-  app.set_version_flag("--version", std::string("plinkart ") + PLINKART_VERSION);
+  app.set_help_flag("-h,--help", "this help, and end");
+  app.set_version_flag("--version", std::string("plinkart ") + PLINKART_VERSION, "the version, and end");
   app.footer(
       "Key script (--keys, --keys-file): tokens separated by white space; # starts a comment.\n"
       "  Esc Enter Backspace Tab Space F1..F12 Shift-/Ctrl-/Alt-F1..F12 Up Down Left Right Home End\n"
       "  PgUp PgDn Ins Del Ctrl-Left Ctrl-Right Ctrl-Home Ctrl-End Ctrl-PgUp Ctrl-PgDn: named keys\n"
       "  d 5 +: a single ordinary key     \"text\": each character as a key (\\\" and \\\\ escape)\n"
       "  wait:MS  later tokens arrive MS simulated milliseconds later\n"
-      "  click:X,Y  pointer to pixel (X,Y), left button held 100 ms     move:X,Y  pointer moves\n"
+      "  click:X,Y  pointer to pixel (X,Y), left button held 100 ms from the program's first look\n"
+      "  move:X,Y  pointer moves\n"
       "  shot:FILE  PNG of the screen once every key before it has been read\n"
       "When the script is used up and the program waits for a key, the run ends as closing the window does.\n"
       "Window keys: Alt-Enter fullscreen, Ctrl-F5 screenshot, Ctrl-F6 start/stop a WAV capture,\n"
       "  Ctrl-F7 start/stop a MIDI capture.\n"
-      "Exit codes: 0 normal end, 1 the program could not start or a file asked for was not written,\n"
-      "2 bad command line or key script (also a key file that cannot be read, an output that cannot be written).");
+      "Exit codes: 0 normal end; 1 the program could not start, a file asked for was not written, or a\n"
+      "  printer stream runs off the preview's page; 2 bad command line or key script (also a file to read\n"
+      "  that cannot be read, an output that cannot be written, two outputs naming one file).");
 
   bool headless = false, fullscreen = false, mouse = false, no_mouse = false;
   std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out, midi_out;
@@ -145,17 +182,22 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "seed of the random generator (default: from the clock)")->type_name("N");
   app.add_option("--time", time_text, "headless only: time of day at start (default 12:00:00)")
       ->type_name("HH:MM:SS");
-  app.add_option("--audio-out", audio_out, "headless only: WAV of everything the speaker played")->type_name("FILE");
-  app.add_option("--midi-out", midi_out, "MIDI file of every chord the speaker played")->type_name("FILE");
+  app.add_option("--audio-out", audio_out, "headless only: WAV (mono, 16-bit, 48 kHz) of everything the speaker played")
+      ->type_name("FILE");
+  app.add_option("--midi-out", midi_out,
+                 "Standard MIDI File of every chord the speaker played (the beep left out);\n"
+                 "one tick is one speaker-loop iteration, 1/40,160 s")
+      ->type_name("FILE");
   app.add_option("--scale", scale, "window only: start size, N times 640 x 480 (default: the largest that fits)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 16));
+      ->check(CLI::Range(1, 16))
+      ->option_text("N");
   app.add_flag("--fullscreen", fullscreen, "window only: start in fullscreen");
   app.add_option("--printer", printer, "file or device the printer's bytes are appended to (default plinka.prn)")
       ->type_name("FILE");
-  app.add_option("--print-preview", print_preview, "draw the printer bytes IN as the printed page, a PNG, and end")
-      ->type_name("IN OUT")
-      ->expected(2);
+  app.add_option("--print-preview", print_preview, "draw the printer bytes IN as the printed page (at most 22 inches long,\n"
+                 "13.6 wide) into the PNG OUT, and end")
+      ->expected(2)
+      ->option_text("IN OUT");
   app.add_option("PICTURE", picture, "picture to open from the drawing folder")->type_name("");
 
   try {
@@ -170,7 +212,10 @@ int main(int argc, char** argv) {
     return UsageError(e.what());
   }
 
-  if (!print_preview.empty()) return RunPrintPreview(print_preview[0], print_preview[1]);
+  if (!print_preview.empty()) {
+    if (OutputsCollide({{"--print-preview", print_preview[0]}, {"", print_preview[1]}})) return kUsageError;
+    return RunPrintPreview(print_preview[0], print_preview[1]);
+  }
   Printer().Use(printer);
 
   const auto adapter = AdapterNames().find(adapter_name);
@@ -188,6 +233,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     options.adapter = adapter->second;
     options.midi_out_path = midi_out;
+    if (!midi_out.empty() && OutputsCollide({{"--midi-out", midi_out}, {"--printer", printer}})) return kUsageError;
     try {
       auto platform = MakeWindowPlatform(options);
       const int code = RunProgram(*platform, picture);
@@ -222,7 +268,7 @@ int main(int argc, char** argv) {
     std::cerr << "plinkart: " << e.what() << "\n";
     return kUsageError;
   }
-  if (!OutputsWritable(options)) return kUsageError;
+  if (!OutputsWritable(options, printer)) return kUsageError;
   try {
     HeadlessPlatform platform(std::move(options));
     int code = RunProgram(platform, picture);

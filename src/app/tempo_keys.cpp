@@ -1,5 +1,7 @@
 #include "app/tempo_keys.h"
 
+#include <algorithm>
+
 #include "app/status_line.h"
 #include "music/calibration.h"
 
@@ -24,7 +26,7 @@ void Recalibrate() {
 }  // namespace
 
 void RaiseTempo() {
-  Timing.Tempo += kTempoStep;
+  Timing.Tempo = std::min(Timing.Tempo + kTempoStep, kTempoCeiling);
   Recalibrate();
 }
 
@@ -34,7 +36,7 @@ void LowerTempo() {
 }
 
 void RaiseTrans() {
-  Timing.Trans += kTransStep;
+  Timing.Trans = std::min(Timing.Trans + kTransStep, kTransCeiling);
   Recalibrate();
 }
 

@@ -38,9 +38,6 @@ constexpr int kPathLineEntries = 20;
 
 constexpr int kLastColumn = kGridColumns - 1;
 constexpr int kLastRow = kGridRows - 1;
-// The editor never lets Tempo or Trans fall below the floor; a file's value
-// above this ceiling would overflow the status line's whole numbers.
-constexpr double kTimingCeiling = 10000;
 
 // The largest drawing the program writes (120 x 80 notes and the longest flash
 // path) is under 800 KB; anything larger is not one of its drawings.
@@ -76,10 +73,6 @@ std::string Word(const std::vector<std::string>& words, size_t index) {
 }
 
 // A timing value that is missing, no number, or out of range keeps the old one.
-double TimingValue(const std::string& word, double old) {
-  const double value = TextToReal(word);
-  return std::isfinite(value) && value >= kTimingFloor && value <= kTimingCeiling ? value : old;
-}
 
 // Where the next row line goes: the editor's cursor, as on the PC, but counted
 // in whole numbers so that a long file can never wrap back into the grid.
@@ -101,8 +94,8 @@ const std::map<char, LineAction>& LineActions() {
        }},
       {'t',
        [](const auto& words, auto&) {
-         Timing.Tempo = TimingValue(Word(words, 1), Timing.Tempo);
-         Timing.Trans = TimingValue(Word(words, 2), Timing.Trans);
+         Timing.Tempo = ReachableTiming(TextToReal(Word(words, 1)), Timing.Tempo, kTempoCeiling);
+         Timing.Trans = ReachableTiming(TextToReal(Word(words, 2)), Timing.Trans, kTransCeiling);
          Calibrate(Timing.Tempo, Timing.Trans);
        }},
       {'s',

@@ -35,3 +35,8 @@ void CalibrateFromTicks(int32_t tick_count, double tempo, double trans) {
 }
 
 void Calibrate(double tempo, double trans) { CalibrateFromTicks(MeasureTick(), tempo, trans); }
+
+double ReachableTiming(double value, double old, double ceiling) {
+  if (!(value > 0) || !std::isfinite(value)) return old;
+  return std::clamp(value, kTimingFloor, ceiling);
+}

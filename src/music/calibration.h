@@ -20,6 +20,16 @@ constexpr int32_t kReferenceTickCount = 20000;
 
 // Floor of Tempo and Trans, both for the tempo keys and for what Calibrate uses.
 constexpr double kTimingFloor = 0.1;
+// The tempo keys stop here, and a drawing's timing line is brought below.
+// Beyond kTempoCeiling a duration unit would round to no loop round at all on
+// our machine (ChordLoopCount 0); above about 3.2, Trans changes nothing here,
+// and its ceiling keeps the status line's number short.
+constexpr double kTempoCeiling = 7636;
+constexpr double kTransCeiling = 10000;
+
+// A timing value read from a file, within the range the tempo keys reach; a
+// value that is no positive number leaves the old one.
+double ReachableTiming(double value, double old, double ceiling);
 
 // The largest NoteShift that still leaves the lowest notes inside NoteStepTable.
 constexpr int kMaxNoteShift = 104;

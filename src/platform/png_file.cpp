@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/dos_files.h"
 #include "platform/raster/raster.h"
 
 namespace {
@@ -19,26 +20,33 @@ File Open(const std::string& path, const char* mode) {
   return file;
 }
 
-}  // namespace
+// libpng's own complaints go no further: an error ends the call that met it
+// through its jump buffer, and the caller says what failed in one line.
+[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
 
-namespace {
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void NoFlush(png_structp) {}
 
 // Writes `height` rows, each handed out by `row(y)`: RGB triples, or two
-// colour numbers into the palette a byte.
+// colour numbers into the palette a byte. The file is made whole in memory
+// and put in place at once, so a failed write leaves no cut-off picture.
 template <typename Row>
 void WriteRows(const std::string& path, int width, int height, Row row, const std::vector<png_color>& palette) {
-  File file = Open(path, "wb");
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
     throw std::runtime_error("out of memory writing " + path);
   }
+  const auto bytes = std::make_unique<std::string>();  // not itself changed after setjmp
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     throw std::runtime_error("cannot write " + path);
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, bytes.get(), AppendBytes, NoFlush);
   const bool indexed = !palette.empty();
   png_set_IHDR(png, info, width, height, indexed ? 4 : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -57,7 +65,8 @@ void WriteRows(const std::string& path, int width, int height, Row row, const st
   for (int y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path);
+  std::string why;
+  if (!ReplaceFile(path, *bytes, why)) throw std::runtime_error("cannot write " + path + ": " + why);
 }
 
 }  // namespace
@@ -86,7 +95,7 @@ void WriteScreenPng(const std::string& path, const raster::Raster& screen) {
 
 RgbPicture ReadPng(const std::string& path) {
   File file = Open(path, "rb");
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);

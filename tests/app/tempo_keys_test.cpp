@@ -44,6 +44,25 @@ TEST(TempoKeysTest, LowerTempoStopsExactlyAtItsFloor) {
   EXPECT_TRUE(TempoKeys::Shows("Tempo: 15 Trans")) << StatusLine.StatusText;
 }
 
+// The last tempo at which a duration unit still holds a loop round, and a
+// Trans far past any effect: the keys go no further, as a drawing's timing
+// line cannot either.
+TEST(TempoKeysTest, RaiseStopsAtTheCeiling) {
+  TempoKeys machine;
+  Timing.Tempo = kTempoCeiling - 0.02;
+  Timing.Trans = kTransCeiling - 0.05;
+  RaiseTempo();
+  RaiseTrans();
+  EXPECT_EQ(Timing.Tempo, kTempoCeiling);
+  EXPECT_EQ(Timing.Trans, kTransCeiling);
+  EXPECT_EQ(Timing.ChordLoopCount, 1);
+  EXPECT_TRUE(TempoKeys::Shows("Tempo: 763600 Trans 100000 ")) << StatusLine.StatusText;
+  RaiseTempo();
+  RaiseTrans();
+  EXPECT_EQ(Timing.Tempo, kTempoCeiling);
+  EXPECT_EQ(Timing.Trans, kTransCeiling);
+}
+
 TEST(TempoKeysTest, LowerTransStopsExactlyAtItsFloor) {
   TempoKeys machine;
   for (int press = 1; press <= 32; ++press) LowerTrans();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -17,6 +19,7 @@ struct FailureCase {
   std::vector<std::string> args;
   int exit_code;
   std::string message;  // standard error, whole (one line)
+  std::map<std::string, std::string> files = {};  // in the folder before the run
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -50,19 +53,58 @@ const FailureCase kFailures[] = {
      "plinkart: cannot write pictures/a.png: no folder pictures"},
     {"ShotNeverReached", {"--headless", "--keys", "Esc shot:after.png"}, 1,
      "plinkart: shot:after.png was not taken: the run ended before the keys before it were all read"},
+    {"AudioAndMidiOutOneFile", {"--headless", "--keys", "Esc", "--audio-out", "same.bin", "--midi-out", "same.bin"},
+     2, "plinkart: --audio-out same.bin and --midi-out same.bin name one file; give each its own"},
+    {"ScreenshotAndShotSpeltTwoWays", {"--headless", "--keys", "shot:./a.png Esc", "--screenshot", "a.png"}, 2,
+     "plinkart: --screenshot a.png and shot:./a.png name one file; give each its own"},
+    {"OutputsThroughAFolderAndBack", {"--headless", "--keys", "Esc", "--audio-out", "sub/../a.wav", "--midi-out",
+                                      "a.wav"},
+     2, "plinkart: --audio-out sub/../a.wav and --midi-out a.wav name one file; give each its own",
+     {{"sub/keep", ""}, {"a.wav", "old"}}},
+    {"AudioOutOntoThePrinter", {"--headless", "--keys", "Esc", "--audio-out", "plinka.prn"}, 2,
+     "plinkart: --audio-out plinka.prn and --printer plinka.prn name one file; give each its own"},
+    {"PreviewOntoItsStream", {"--print-preview", "a.prn", "./a.prn"}, 2,
+     "plinkart: --print-preview a.prn and ./a.prn name one file; give each its own", {{"a.prn", "\r"}}},
+    {"PreviewOfAFolder", {"--print-preview", ".", "page.png"}, 2,
+     "plinkart: cannot read the printer stream .: it is a folder"},
+    {"PreviewOfNoFile", {"--print-preview", "none.prn", "page.png"}, 2,
+     "plinkart: cannot read the printer stream none.prn: No such file or directory"},
+    {"PreviewPastThePage", {"--print-preview", "feeds.prn", "page.png"}, 1,
+     "plinkart: the printer stream feeds.prn runs off the page: a preview is at most 22 inches long and 13.6 "
+     "inches wide",
+     {{"feeds.prn", std::string(900 * 1024, '\n')}}},
 };
 
 class CommandLineFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(CommandLineFailure, SaysWhatWentWrongInOneLine) {
   const FailureCase& c = GetParam();
-  const ProgramRun run = RunPlinkart(c.args);
+  const ProgramRun run = RunPlinkart(c.args, c.files);
   EXPECT_EQ(run.exit_code, c.exit_code);
   EXPECT_EQ(run.err, c.message + "\n");
+  for (const char* output : {"page.png", "same.bin"})
+    EXPECT_FALSE(std::filesystem::exists(run.folder / output)) << output << " written after all";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineFailure, testing::ValuesIn(kFailures),
                          [](const testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+// The README's command-line block is what --help shows, word for word, so
+// that neither lacks an option the other has.
+TEST(CommandLine, ReadmeBlockIsTheHelp) {
+  const ProgramRun help = RunPlinkart({"--help"});
+  ASSERT_EQ(help.exit_code, 0);
+  const size_t usage = help.out.find("Usage:"), footer = help.out.find("\n\nKey script");
+  ASSERT_LT(usage, footer) << help.out;
+  std::ifstream in(PLINKART_TEST_DATA "/../README.md");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str(), heading = "## Command line\n\n```\n";
+  const size_t block = readme.find(heading);
+  ASSERT_NE(block, std::string::npos);
+  const size_t from = block + heading.size();
+  EXPECT_EQ(readme.substr(from, readme.find("```", from) - from), help.out.substr(usage, footer + 1 - usage));
+}
 
 // Without a display the window says so in a line of its own, with the way to
 // run without one, before the program's own refusal of the missing adapter.

@@ -54,3 +54,18 @@ TEST(EditorFiles, SavedPictureAndTemplateLoadBack) {
   EXPECT_TRUE(MatchesGolden(Shot(run, "picture.png"), "editor-picture-loaded"));
   EXPECT_TRUE(MatchesGolden(Shot(run, "template.png"), "editor-template-labels"));
 }
+
+// A timing line beyond what the tempo keys reach is brought within it: Tempo
+// 10000 plays as 7636, whose flash step waits 7636 x 80 ms, about ten
+// simulated minutes. The WAV of that wait is written as the run goes, so the
+// program's memory stays small however long the wait.
+TEST(EditorFiles, HugeTempoIsBroughtInAndItsLongWaitIsStreamed) {
+  const ProgramRun run =
+      RunPlinkart({"--headless", "--audio-out", "a.wav", "--keys", "Ctrl-F9", "SLOW"},
+                  {{"drawing/SLOW.pic", "s 3 1\r\nt 10000 10000\r\nC\r\n1 2 3 \r\nf\r\n1 1 2 1 3 1 \r\n"}});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  // One flash step, and the run ends with the script.
+  const double seconds = (std::filesystem::file_size(run.folder / "a.wav") - 44) / 2 / 48000.0;
+  EXPECT_NEAR(seconds, 7636 * 0.08, 1);
+  EXPECT_LT(run.max_rss_kb, 200 * 1024) << "a wait's sound is not held whole";
+}

@@ -89,6 +89,34 @@ TEST(Faults, FileSizeLimitKeepsTheOldDrawingAndTheProgramGoesOn) {
   for (const std::string& name : Entries(run.folder / "drawing")) EXPECT_NE(name[0], '.') << "unfinished " << name;
 }
 
+// Screenshots and sound files meet a file-size limit: each failure is one
+// line, with no word from the libraries; no cut-off file is left, and a file
+// of the same name from before is left as it was.
+TEST(Faults, OutputsThatDoNotFitLeaveNothingCutOff) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } kCases[] = {
+      {{"--screenshot", "s.png", "--keys", "5 Right shot:x.png 6 Esc"},
+       "plinkart: screenshot not written: cannot write x.png: File too large\n"
+       "plinkart: screenshot not written: cannot write s.png: File too large\n"},
+      {{"--audio-out", "a.wav", "--keys", "5 Right 6 Right 7 Esc"},
+       "plinkart: cannot write a.wav: System error : File too large.\n"},
+  };
+  const ProgramRun first = RunPlinkart({"--headless", "--keys", "Esc"});  // the drawing folder is made
+  for (const auto& c : kCases) {
+    for (const char* name : {"s.png", "a.wav"}) std::ofstream(first.folder / name) << "old";
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun run = RunPlinkartAgain(first, args, "ulimit -f 2;");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_FALSE(fs::exists(run.folder / "x.png"));
+    for (const char* name : {"s.png", "a.wav"}) EXPECT_EQ(FileLeft(run, name), "old") << name;
+    for (const std::string& name : Entries(run.folder)) EXPECT_NE(name[0], '.') << "unfinished " << name;
+  }
+}
+
 TEST(Faults, ShippedDrawingsThatDoNotFitAreLeftOutWholeAndNamed) {
   const ProgramRun none = RunPlinkart({"--version"});  // a folder without a drawing folder
   const ProgramRun run = RunPlinkartAgain(none, {"--headless", "--keys", "Esc"}, "ulimit -f 3;");

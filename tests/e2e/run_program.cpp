@@ -6,7 +6,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -41,8 +43,16 @@ void RunIn(ProgramRun& run, const std::vector<std::string>& args, const std::str
   std::string command = "cd " + Quote(run.folder.string()) + " && " + prefix + " " + Quote(PLINKART_BINARY);
   for (const std::string& arg : args) command += " " + Quote(arg);
   command += " >stdout.txt 2>stderr.txt </dev/null";
-  const int status = std::system(command.c_str());
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const pid_t shell = fork();
+  if (shell == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = -1;
+  rusage usage{};
+  if (shell < 0 || wait4(shell, &status, 0, &usage) != shell) status = -1;
+  run.exit_code = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.max_rss_kb = usage.ru_maxrss;
   run.out = ReadFile(run.folder / "stdout.txt");
   run.err = ReadFile(run.folder / "stderr.txt");
 }

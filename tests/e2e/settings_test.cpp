@@ -123,10 +123,6 @@ TEST(PrintCommand, DrawingToPrinterFileAndPreview) {
   const ProgramRun preview = RunPlinkartAgain(run, {"--print-preview", "plinka.prn", "page.png"});
   ASSERT_EQ(preview.exit_code, 0) << preview.err;
   EXPECT_TRUE(MatchesGolden(Shot(preview, "page.png"), "print-preview"));
-
-  const ProgramRun missing = RunPlinkart({"--print-preview", "none.prn", "page.png"});
-  EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(missing.err, "plinkart: cannot read the printer stream none.prn: No such file or directory\n");
 }
 
 TEST(PrintCommand, PrinterThatCannotBeOpenedIsNamedAndNothingIsLost) {

@@ -193,9 +193,17 @@ TEST(DrawingFiles, MalformedFilesLoadWithoutWritingOutsideTheGrid) {
          EXPECT_DOUBLE_EQ(Timing.Tempo, 1.5);
          EXPECT_DOUBLE_EQ(Timing.Trans, 3.4);
        }},
-      {"timing no number, zero, negative, too big", "t x 0\nt -1 0.05\nt 1e999 nan\nt 1e300 2e9\n", [] {
+      {"timing no number, zero, negative, endless", "t x 0\nt -1 -0.05\nt 1e999 nan\n", [] {
          EXPECT_DOUBLE_EQ(Timing.Tempo, 1.5);
          EXPECT_DOUBLE_EQ(Timing.Trans, 3.4);
+       }},
+      {"timing beyond the tempo keys' reach", "t 10000 0.05\n", [] {
+         EXPECT_DOUBLE_EQ(Timing.Tempo, kTempoCeiling);
+         EXPECT_DOUBLE_EQ(Timing.Trans, kTimingFloor);
+       }},
+      {"timing far beyond", "t 1e300 2e9\n", [] {
+         EXPECT_DOUBLE_EQ(Timing.Tempo, kTempoCeiling);
+         EXPECT_DOUBLE_EQ(Timing.Trans, kTransCeiling);
        }},
       {"timing one good value", "t 2.5 0\n", [] {
          EXPECT_DOUBLE_EQ(Timing.Tempo, 2.5);

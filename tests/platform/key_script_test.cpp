@@ -66,10 +66,47 @@ TEST(HeadlessKeyboard, KeysArriveOnTheSimulatedTimeLine) {
   EXPECT_TRUE(pc.KeyWaiting());
   EXPECT_EQ(pc.ReadKeyByte(), 'a');
   int polls = 0;
-  while (!pc.KeyWaiting()) ++polls;  // each idle poll lets a millisecond pass
-  EXPECT_EQ(polls, 19);
+  // An idle poll lets a millisecond pass. Ten in a row from one place with
+  // nothing else done are a wait: the tenth goes straight to the millisecond
+  // before the key, and the next meets it.
+  while (!pc.KeyWaiting()) ++polls;
+  EXPECT_EQ(polls, 10);
+  EXPECT_EQ(machine.platform.NowTicks(), 20 * HeadlessPlatform::kTicksPerSecond / 1000);
   EXPECT_EQ(pc.ReadKeyByte(), 'b');
   EXPECT_THROW(pc.KeyWaiting(), CloseRequested);
+}
+
+// Idle polls cost nothing per simulated millisecond, yet a program sees every
+// change it could have seen polling a millisecond at a time: each second of
+// the time of day it reads, and a pace it keeps with delays.
+TEST(HeadlessKeyboard, IdlePollsSkipOnlyWhatCannotBeSeen) {
+  constexpr int64_t kTicksPerMs = HeadlessPlatform::kTicksPerSecond / 1000;
+  {
+    HeadlessMachine machine("wait:600000 a");  // ten minutes
+    int polls = 0;
+    while (!machine.platform.KeyWaiting()) ++polls;
+    EXPECT_EQ(polls, 10);
+    EXPECT_EQ(machine.platform.NowTicks(), 600000 * kTicksPerMs);
+  }
+  {
+    HeadlessMachine machine("wait:10500 a");
+    HeadlessPlatform& pc = machine.platform;
+    int seconds_seen = 0, last = pc.SecondsOfDay();
+    while (!pc.KeyWaiting()) {
+      const int now = pc.SecondsOfDay();
+      seconds_seen += now != last;
+      last = now;
+    }
+    EXPECT_EQ(seconds_seen, 10);
+    EXPECT_EQ(pc.NowTicks(), 10500 * kTicksPerMs);
+  }
+  {
+    HeadlessMachine machine("wait:50 a");
+    int passes = 0;
+    while (!machine.platform.KeyWaiting()) machine.platform.DelayMs(7), ++passes;
+    EXPECT_EQ(passes, 7) << "a poll and 7 ms a pass";
+    EXPECT_EQ(machine.platform.NowTicks(), 56 * kTicksPerMs) << "the key came during the seventh delay";
+  }
 }
 
 TEST(HeadlessKeyboard, BlockingReadWaitsForTheNextKey) {
@@ -92,5 +129,25 @@ TEST(HeadlessMouse, ClickHoldsTheButtonFor100Ms) {
   pc.DelayMs(99);
   EXPECT_TRUE(pc.Mouse().left);
   pc.DelayMs(1);
+  EXPECT_FALSE(pc.Mouse().left);
+}
+
+// A program busy for a second reads the buttons only afterwards: each click
+// made meanwhile is still reported, at its own place, one after the other.
+TEST(HeadlessMouse, ClicksWaitForTheProgramToReadThem) {
+  HeadlessOptions options;
+  options.mouse = true;
+  HeadlessMachine machine("click:30,40 wait:10 click:50,60 wait:2000 x", options);
+  Platform& pc = machine.platform;
+  pc.DelayMs(1000);
+  MouseState mouse = pc.Mouse();
+  EXPECT_TRUE(mouse.left);
+  EXPECT_EQ(mouse.x, 30);
+  pc.DelayMs(100);
+  mouse = pc.Mouse();
+  EXPECT_TRUE(mouse.left);
+  EXPECT_EQ(mouse.x, 50);
+  EXPECT_EQ(mouse.y, 60);
+  pc.DelayMs(100);
   EXPECT_FALSE(pc.Mouse().left);
 }

@@ -1,10 +1,10 @@
 #include "platform/audio/midi_writer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <stdexcept>
+
+#include "platform/dos_files.h"
+#include "platform/pending_file.h"
 
 namespace {
 
@@ -12,10 +12,6 @@ constexpr uint8_t kNoteOn = 0x90, kNoteOff = 0x80, kProgramChange = 0xC0;
 constexpr uint8_t kVelocity = 96;
 constexpr uint8_t kSquareLead = 80;  // General MIDI program 81, "Lead 1 (square)"
 constexpr int kChannels = 16;
-
-std::runtime_error WriteError(const std::string& path) {
-  return std::runtime_error(path + ": " + (errno != 0 ? std::strerror(errno) : "write failed"));
-}
 
 void Put16(std::string& out, uint32_t value) {
   out += static_cast<char>(value >> 8 & 0xFF);
@@ -41,11 +37,7 @@ void PutEvent(std::string& track, uint64_t delta, std::initializer_list<uint8_t>
 
 }  // namespace
 
-MidiWriter::MidiWriter(const std::string& path) : path_(path) {
-  errno = 0;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw WriteError(path);
-}
+MidiWriter::MidiWriter(const std::string& path) : path_(path) { PendingFile trial(path); }
 
 MidiWriter::~MidiWriter() {
   try {
@@ -101,9 +93,6 @@ void MidiWriter::Close() {
   Put32(file, static_cast<uint32_t>(track.size()));
   file += track;
 
-  errno = 0;
-  std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-  out.write(file.data(), static_cast<std::streamsize>(file.size()));
-  out.close();
-  if (!out) throw WriteError(path_);
+  std::string why;
+  if (!ReplaceFile(path_, file, why)) throw std::runtime_error("cannot write " + path_ + ": " + why);
 }

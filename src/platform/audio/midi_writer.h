@@ -15,8 +15,9 @@ class MidiWriter {
   static constexpr int kMicrosecondsPerQuarter = 500000;
   static constexpr int kLevelsPerTick = 5;
 
-  // Creates the file at once, so that a path that cannot be written is known at
-  // the start; throws std::runtime_error naming the path and the reason.
+  // Tries a file beside path at once, so that a place that cannot be written
+  // is known at the start; throws std::runtime_error naming the path and the
+  // reason. The file itself appears whole at Close.
   explicit MidiWriter(const std::string& path);
   ~MidiWriter();
   MidiWriter(const MidiWriter&) = delete;

@@ -52,7 +52,9 @@ class SpeakerSound {
   std::unique_ptr<Impl> impl_;
 };
 
-// A mono 16-bit WAV file at kPcmSamplesPerSecond.
+// A mono 16-bit WAV file at kPcmSamplesPerSecond, written beside its place
+// and put there by Close (or by going out of scope). A write that fails
+// removes what was written; Write and Close throw std::runtime_error then.
 class WavWriter {
  public:
   explicit WavWriter(const std::string& path);  // throws std::runtime_error when it cannot be created

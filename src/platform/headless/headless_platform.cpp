@@ -1,6 +1,9 @@
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
+#include <utility>
 
 #include "platform/audio/midi_writer.h"
 #include "platform/audio/speaker_sound.h"
@@ -12,6 +15,11 @@ namespace {
 constexpr int64_t kTicksPerMs = HeadlessPlatform::kTicksPerSecond / 1000;
 constexpr int64_t kTicksPerLevel = HeadlessPlatform::kTicksPerSecond / kSpeakerLevelsPerSecond;
 constexpr int64_t kClickHoldMs = 100;
+// So many idle polls in a row from one place, and nothing else, are a loop
+// waiting for something to change. A few polls in a row (a loop's test, then
+// an inner loop's) are not, nor is one poll after a wait elsewhere (a flush of
+// the keyboard before a beep).
+constexpr int kIdlePollsOfAWait = 10;
 
 }  // namespace
 
@@ -49,6 +57,23 @@ void HeadlessPlatform::Advance(int64_t ticks) {
   DeliverArrived();
 }
 
+// How far an idle poll moves the clock: a millisecond, so that a polling loop
+// moves on. But in a wait made of polls alone, nothing the program sees
+// changes until the next event of the script, the end of a held click or,
+// while it reads the time of day, the next second: the clock goes straight to
+// the last millisecond poll before the first of these, and the next poll
+// meets it exactly as polling on would have.
+int64_t HeadlessPlatform::IdleTicks() const {
+  if (idle_polls_ < kIdlePollsOfAWait) return kTicksPerMs;
+  const auto& script = options_.script;
+  int64_t until = next_event_ < script.size() ? script[next_event_].at_ms * kTicksPerMs : INT64_MAX;
+  if (click_held_) until = std::min(until, now_ticks_ + button_release_ticks_ - LookingTicks());
+  if (clock_read_) until = std::min(until, (now_ticks_ / kTicksPerSecond + 1) * kTicksPerSecond);
+  if (until == INT64_MAX) return kTicksPerMs;
+  const int64_t polls_to_reach = (until - now_ticks_ + kTicksPerMs - 1) / kTicksPerMs;
+  return std::max<int64_t>(1, polls_to_reach - 1) * kTicksPerMs;
+}
+
 // Moves every script event whose time has come into the machine.
 void HeadlessPlatform::DeliverArrived() {
   const auto& script = options_.script;
@@ -60,8 +85,8 @@ void HeadlessPlatform::DeliverArrived() {
         keys_arrived_ += event.bytes.size();
         break;
       case ScriptEvent::kClick:
-        button_release_ticks_ = event.at_ms * kTicksPerMs + kClickHoldMs * kTicksPerMs;
-        [[fallthrough]];
+        clicks_.emplace_back(event.x, event.y);
+        break;
       case ScriptEvent::kMove:
         mouse_.SetPosition(event.x, event.y);
         break;
@@ -79,16 +104,24 @@ void HeadlessPlatform::TakeDueShots() {
   }
 }
 
-bool HeadlessPlatform::ScriptUsedUp() const {
-  return next_event_ == options_.script.size() && buffer_.empty() && pending_shots_.empty() &&
-         now_ticks_ >= button_release_ticks_;
+// Clicks not seen yet keep the run going only while the program reads the
+// mouse at all: one waiting at a question would otherwise wait for ever.
+bool HeadlessPlatform::ScriptUsedUp() {
+  if (next_event_ < options_.script.size() || !buffer_.empty() || !pending_shots_.empty()) return false;
+  if (click_held_ && LookingTicks() < button_release_ticks_) return false;
+  const bool mouse_read = std::exchange(mouse_read_, false);
+  return clicks_.empty() || !mouse_read;
 }
 
 bool HeadlessPlatform::KeyWaiting() {
   TakeDueShots();
   if (!buffer_.empty()) return true;
   if (ScriptUsedUp()) throw CloseRequested{};
-  Advance(kTicksPerMs);  // an idle poll lets a millisecond pass, so a polling loop moves on
+  // The program's own code that asked, one level up.
+  const void* place = __builtin_return_address(0);
+  idle_polls_ = place == poll_place_ ? idle_polls_ + 1 : 1;
+  poll_place_ = place;
+  Advance(IdleTicks());
   return !buffer_.empty();
 }
 
@@ -105,25 +138,31 @@ uint8_t HeadlessPlatform::ReadKeyByte() {
   const uint8_t byte = buffer_.front();
   buffer_.pop_front();
   ++keys_read_;
+  NotIdle();
   return byte;
 }
 
 int HeadlessPlatform::SecondsOfDay() {
+  clock_read_ = true;
   return static_cast<int>((options_.start_seconds + now_ticks_ / kTicksPerSecond) % 86400);
 }
 
 void HeadlessPlatform::DelayMs(int ms) {
+  NotIdle();
   if (ms > 0) Advance(ms * kTicksPerMs);
 }
 
-// Renders the speaker's time line up to now: the running tone, or silence.
+// Renders the speaker's time line up to now, the running tone or silence, a
+// second at a time into the file: a wait of hours takes no more memory.
 void HeadlessPlatform::CatchUpSound() {
   if (!sound_) return;
-  const size_t levels = static_cast<size_t>((now_ticks_ - sound_ticks_) / kTicksPerLevel);
-  if (levels > 0) {
-    if (tone_hz_ > 0) sound_->AddTone(tone_hz_, levels);
-    else sound_->AddSilence(levels);
-    sound_ticks_ += static_cast<int64_t>(levels) * kTicksPerLevel;
+  for (int64_t levels = (now_ticks_ - sound_ticks_) / kTicksPerLevel; levels > 0;) {
+    const int64_t piece = std::min<int64_t>(levels, kSpeakerLevelsPerSecond);
+    if (tone_hz_ > 0) sound_->AddTone(tone_hz_, static_cast<size_t>(piece));
+    else sound_->AddSilence(static_cast<size_t>(piece));
+    sound_ticks_ += piece * kTicksPerLevel;
+    levels -= piece;
+    wav_->Write(sound_->TakePcm());
   }
   wav_->Write(sound_->TakePcm());
 }
@@ -142,6 +181,8 @@ void HeadlessPlatform::SpeakerLevels(const std::vector<uint8_t>& levels) {
     sound_ticks_ += static_cast<int64_t>(levels.size()) * kTicksPerLevel;
     wav_->Write(sound_->TakePcm());
   }
+  NotIdle();
+  chord_ticks_ += static_cast<int64_t>(levels.size()) * kTicksPerLevel;
   Advance(static_cast<int64_t>(levels.size()) * kTicksPerLevel);
 }
 
@@ -158,7 +199,18 @@ void HeadlessPlatform::SpeakerOff() {
 bool HeadlessPlatform::MousePresent() { return options_.mouse; }
 
 MouseState HeadlessPlatform::Mouse() {
-  mouse_.SetButtons(now_ticks_ < button_release_ticks_, false, false);
+  mouse_read_ = true;
+  if (click_held_ && LookingTicks() >= button_release_ticks_) {
+    click_held_ = false;
+    clicks_.pop_front();
+  }
+  if (!click_held_ && !clicks_.empty()) {
+    click_held_ = true;
+    button_release_ticks_ = LookingTicks() + kClickHoldMs * kTicksPerMs;
+  }
+  // A held click stays where it was made, wherever the program has put the pointer since.
+  if (click_held_) mouse_.SetPosition(clicks_.front().first, clicks_.front().second);
+  mouse_.SetButtons(click_held_, false, false);
   return mouse_.Status();
 }
 

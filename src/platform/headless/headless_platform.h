@@ -72,9 +72,10 @@ class HeadlessPlatform : public Platform {
 
  private:
   void Advance(int64_t ticks);
+  int64_t IdleTicks() const;
   void DeliverArrived();
   void TakeDueShots();
-  bool ScriptUsedUp() const;
+  bool ScriptUsedUp();
   void CatchUpSound();
   void WriteScreen(const std::string& path);
 
@@ -86,7 +87,24 @@ class HeadlessPlatform : public Platform {
   size_t keys_arrived_ = 0, keys_read_ = 0;
   std::vector<std::pair<size_t, std::string>> pending_shots_;  // keys that must be read first, file
   MouseDriver mouse_;
-  int64_t button_release_ticks_ = 0;
+  // Clicks not yet seen long enough, the first of them held (where it was
+  // made) from the program's first read of the buttons after it, for the
+  // click's hold; then the next one is.
+  // The hold runs only outside chords: a chord keeps the program from looking
+  // at the buttons, and the click must still be there when it looks again.
+  std::deque<std::pair<int, int>> clicks_;
+  bool click_held_ = false;
+  int64_t chord_ticks_ = 0;  // simulated time spent sounding chords
+  int64_t LookingTicks() const { return now_ticks_ - chord_ticks_; }
+  int64_t button_release_ticks_ = 0;  // on the LookingTicks() line
+  bool mouse_read_ = false;  // since the last check whether the script is used up
+  // Idle polls in a row from one place in the program with nothing else done
+  // meanwhile (no delay, chord, key read or poll from elsewhere), and whether
+  // the time of day was read among them.
+  int idle_polls_ = 0;
+  const void* poll_place_ = nullptr;
+  bool clock_read_ = false;
+  void NotIdle() { idle_polls_ = 0, clock_read_ = false; }
   int tone_hz_ = 0;
   int64_t sound_ticks_ = 0;  // the sound is rendered up to here
   std::unique_ptr<SpeakerSound> sound_;

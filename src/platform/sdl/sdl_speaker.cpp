@@ -35,7 +35,7 @@ static_assert(kFillBelowSeconds + kFillMs / 1000.0 < WindowSpeaker::kChordMargin
 }  // namespace
 
 WindowSpeaker::~WindowSpeaker() {
-  if (capture_) capture_->Close();
+  StopCapture();
   // Finish reports a failed --midi-out; here it can only be told.
   for (MidiRecording* midi : {&midi_out_, &midi_capture_}) {
     if (!midi->writer) continue;
@@ -71,7 +71,14 @@ void WindowSpeaker::OpenDevice() {
 void WindowSpeaker::Emit(size_t level_count) {
   timeline_levels_ += static_cast<int64_t>(level_count);
   const std::vector<int16_t> pcm = sound_.TakePcm();
-  if (capture_) capture_->Write(pcm);
+  if (capture_) {
+    try {
+      capture_->Write(pcm);
+    } catch (const std::runtime_error& error) {
+      std::cerr << "plinkart: " << error.what() << "; sound capture stopped\n";
+      capture_.reset();
+    }
+  }
   if (device_ != 0) {
     // A device that does not play what it is given must not pile sound up without end.
     if (QueuedSeconds() > kBacklogSeconds) SDL_ClearQueuedAudio(device_);
@@ -131,13 +138,20 @@ std::chrono::milliseconds WindowSpeaker::NextTimeLineWork() const {
   return std::chrono::hours(1);
 }
 
-void WindowSpeaker::ToggleCapture() {
-  if (capture_) {
-    capture_->Close();
-    capture_.reset();
+// Finishes the capture and puts it in place; a failure is told in one line.
+void WindowSpeaker::StopCapture() {
+  if (!capture_) return;
+  const std::unique_ptr<WavWriter> capture = std::move(capture_);
+  try {
+    capture->Close();
     std::cerr << "plinkart: sound capture stopped\n";
-    return;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "plinkart: " << error.what() << "\n";
   }
+}
+
+void WindowSpeaker::ToggleCapture() {
+  if (capture_) return StopCapture();
   const std::string path = FreeNumberedFile("wav");
   if (path.empty()) return;
   try {

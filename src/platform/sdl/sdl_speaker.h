@@ -53,6 +53,7 @@ class WindowSpeaker {
   using Clock = std::chrono::steady_clock;
   void OpenDevice();
   void Emit(size_t level_count);
+  void StopCapture();
 
   SpeakerSound sound_;
   SDL_AudioDeviceID device_ = 0;

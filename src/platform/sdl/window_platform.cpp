@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -335,8 +335,8 @@ class WindowPlatform final : public Platform {
         break;
       case SDL_MOUSEBUTTONDOWN: {
         const int b = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
-        pressed_[b] = true;
-        first_seen_[b].reset();
+        if (window_ && event.button.windowID == SDL_GetWindowID(window_->Window()))
+          presses_.push_back({b, window_->PictureAt(Point{event.button.x, event.button.y})});
         break;
       }
       default:
@@ -382,29 +382,33 @@ class WindowPlatform final : public Platform {
 
   // The hand's pointer, in pixels of the picture: the driver takes it when it
   // has moved (the program's own place stands until then), and the buttons.
+  // The program reads the buttons between notes, and a cell it draws reads
+  // them too: each click, however quick and however busy the program was, is
+  // reported where it was made, held from the program's first read after it
+  // until kClickSeenMs later, so the editor's own read still sees it; clicks
+  // made meanwhile follow one by one.
   void ReadPointer() {
     if (!window_ || screen_ == nullptr || !screen_->Active()) return;
+    const Clock::time_point now = Clock::now();
+    if (press_seen_ && now - *press_seen_ >= std::chrono::milliseconds(kClickSeenMs)) {
+      presses_.pop_front();
+      press_seen_.reset();
+    }
+    if (!press_seen_ && !presses_.empty()) press_seen_ = now;
+    // A held click stays where it was made, wherever the program has put the pointer since.
+    if (press_seen_) mouse_.SetPosition(presses_.front().point.x, presses_.front().point.y);
     int window_x = 0, window_y = 0;
     const Uint32 buttons = SDL_GetMouseState(&window_x, &window_y);
     if (SDL_GetMouseFocus() == window_->Window()) {
       const Point pointer = window_->PictureAt(Point{window_x, window_y});
       const bool moved = !pointer_known_ || pointer.x != pointer_.x || pointer.y != pointer_.y;
-      if (moved) mouse_.SetPosition(pointer.x, pointer.y);
+      if (moved && !press_seen_) mouse_.SetPosition(pointer.x, pointer.y);
       pointer_ = pointer;
       pointer_known_ = true;
     }
-    // The program reads the buttons between notes, and a cell it draws reads
-    // them too: a quick click is reported as held from its first read until
-    // kClickSeenMs later, so the editor's own read still sees it.
     bool held[3] = {(buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_MMASK) != 0,
                     (buttons & SDL_BUTTON_RMASK) != 0};
-    const Clock::time_point now = Clock::now();
-    for (int b = 0; b < 3; ++b) {
-      if (!pressed_[b]) continue;
-      if (!first_seen_[b]) first_seen_[b] = now;
-      if (now - *first_seen_[b] < std::chrono::milliseconds(kClickSeenMs)) held[b] = true;
-      else pressed_[b] = false, first_seen_[b].reset();
-    }
+    if (press_seen_) held[presses_.front().button] = true;
     mouse_.SetButtons(held[0], held[1], held[2]);
   }
 
@@ -449,8 +453,12 @@ class WindowPlatform final : public Platform {
   Point pointer_;  // the hand's pointer when last read, in picture pixels
   bool pointer_known_ = false;
   bool pointer_shown_ = true;  // the system pointer over the window
-  std::array<bool, 3> pressed_{};  // left, middle, right pressed and not yet seen long enough
-  std::array<std::optional<Clock::time_point>, 3> first_seen_;
+  struct Press {
+    int button;  // 0 left, 1 middle, 2 right
+    Point point;  // in picture pixels
+  };
+  std::deque<Press> presses_;  // clicks not yet seen long enough by the program
+  std::optional<Clock::time_point> press_seen_;  // when the program first read the first of them
   bool close_requested_ = false;
   bool waited_since_poll_ = true;
   Clock::time_point last_pump_;  // events were last taken in then

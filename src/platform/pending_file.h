@@ -1,0 +1,27 @@
+// A file that is written under a temporary name beside its place and put
+// there whole, so that a write that fails part way leaves no cut-off file and
+// never touches the old one.
+#pragma once
+
+#include <string>
+
+class PendingFile {
+ public:
+  // Creates the temporary file (new, never through a link); throws
+  // std::runtime_error naming path and the reason when it cannot.
+  explicit PendingFile(const std::string& path);
+  // Removes the temporary file unless it was committed.
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  int Descriptor() const { return fd_; }
+  // Closes the file and renames it over path, with the permissions a new file
+  // there would get. Throws std::runtime_error naming path when that fails;
+  // the temporary file is then gone.
+  void Commit();
+
+ private:
+  std::string path_, temporary_;
+  int fd_ = -1;
+};
