@@ -66,9 +66,9 @@ TEST(HeadlessKeyboard, KeysArriveOnTheSimulatedTimeLine) {
   EXPECT_TRUE(pc.KeyWaiting());
   EXPECT_EQ(pc.ReadKeyByte(), 'a');
   int polls = 0;
-  // An idle poll lets a millisecond pass. Ten in a row from one place with
-  // nothing else done are a wait: the tenth goes straight to the millisecond
-  // before the key, and the next meets it.
+  // An idle poll lets a millisecond pass. Ten in a row with nothing else done
+  // are a wait: the tenth goes straight to the millisecond before the key, and
+  // the next meets it.
   while (!pc.KeyWaiting()) ++polls;
   EXPECT_EQ(polls, 10);
   EXPECT_EQ(machine.platform.NowTicks(), 20 * HeadlessPlatform::kTicksPerSecond / 1000);

@@ -15,10 +15,10 @@ namespace {
 constexpr int64_t kTicksPerMs = HeadlessPlatform::kTicksPerSecond / 1000;
 constexpr int64_t kTicksPerLevel = HeadlessPlatform::kTicksPerSecond / kSpeakerLevelsPerSecond;
 constexpr int64_t kClickHoldMs = 100;
-// So many idle polls in a row from one place, and nothing else, are a loop
-// waiting for something to change. A few polls in a row (a loop's test, then
-// an inner loop's) are not, nor is one poll after a wait elsewhere (a flush of
-// the keyboard before a beep).
+// So many idle polls in a row, and nothing else, are a loop waiting for
+// something to change; a few polls in a row (a loop's test, then an inner
+// loop's) are not. A program that has just seen a new second may act on it
+// (a beep, a question given up), so the count starts again then.
 constexpr int kIdlePollsOfAWait = 10;
 
 }  // namespace
@@ -117,10 +117,7 @@ bool HeadlessPlatform::KeyWaiting() {
   TakeDueShots();
   if (!buffer_.empty()) return true;
   if (ScriptUsedUp()) throw CloseRequested{};
-  // The program's own code that asked, one level up.
-  const void* place = __builtin_return_address(0);
-  idle_polls_ = place == poll_place_ ? idle_polls_ + 1 : 1;
-  poll_place_ = place;
+  ++idle_polls_;
   Advance(IdleTicks());
   return !buffer_.empty();
 }
@@ -143,8 +140,11 @@ uint8_t HeadlessPlatform::ReadKeyByte() {
 }
 
 int HeadlessPlatform::SecondsOfDay() {
+  const int seconds = static_cast<int>((options_.start_seconds + now_ticks_ / kTicksPerSecond) % 86400);
+  if (seconds != seconds_read_) idle_polls_ = 0;
+  seconds_read_ = seconds;
   clock_read_ = true;
-  return static_cast<int>((options_.start_seconds + now_ticks_ / kTicksPerSecond) % 86400);
+  return seconds;
 }
 
 void HeadlessPlatform::DelayMs(int ms) {
@@ -205,6 +205,7 @@ MouseState HeadlessPlatform::Mouse() {
     clicks_.pop_front();
   }
   if (!click_held_ && !clicks_.empty()) {
+    idle_polls_ = 0;  // the program may act on the click
     click_held_ = true;
     button_release_ticks_ = LookingTicks() + kClickHoldMs * kTicksPerMs;
   }

@@ -98,11 +98,11 @@ class HeadlessPlatform : public Platform {
   int64_t LookingTicks() const { return now_ticks_ - chord_ticks_; }
   int64_t button_release_ticks_ = 0;  // on the LookingTicks() line
   bool mouse_read_ = false;  // since the last check whether the script is used up
-  // Idle polls in a row from one place in the program with nothing else done
-  // meanwhile (no delay, chord, key read or poll from elsewhere), and whether
-  // the time of day was read among them.
+  // Idle polls in a row with nothing else done or seen to change meanwhile
+  // (no delay, chord or key read, no new second of the time of day read), and
+  // whether the time of day was read among them.
   int idle_polls_ = 0;
-  const void* poll_place_ = nullptr;
+  int seconds_read_ = -1;  // the time of day the program read last
   bool clock_read_ = false;
   void NotIdle() { idle_polls_ = 0, clock_read_ = false; }
   int tone_hz_ = 0;
