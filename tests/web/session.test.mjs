@@ -1,12 +1,13 @@
 // One session typed into the page and run as a headless key script: after
 // each step the canvas shows exactly the headless screenshot's pixels, and
 // Esc leaves the same closing page. Also: keys the browser would take stay
-// with the program, the restart button and a reload start it again.
+// with the program, the restart button and a reload start it again, and the
+// window's Ctrl-F5, Ctrl-F6 and Ctrl-F7 become downloads.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, freshFolder, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -95,5 +96,32 @@ test("the restart button and a reload start the program again", async () => {
   await page.reload();
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden);
   await firstScreen("after a reload");
+  await page.close();
+});
+
+test("Ctrl-F5, Ctrl-F6 and Ctrl-F7 download the screen, the sound and the chords", async () => {
+  const page = await openProgram(chromium.browser, `${chromium.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+  const folder = freshFolder();
+  const cdp = await page.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  const withCtrl = async (...keys) => {
+    await page.keyboard.down("Control");
+    for (const key of keys) await page.keyboard.press(key);
+    await page.keyboard.up("Control");
+  };
+  await withCtrl("F6", "F7");
+  await page.keyboard.press("d");  // paints a note and sounds it
+  await sleep(1000);
+  await withCtrl("F5", "F6", "F7");
+  const names = ["plinkart-001.png", "plinkart-001.wav", "plinkart-001.mid"];
+  for (let tries = 0; tries < 50 && !names.every((name) => fs.existsSync(path.join(folder, name))); ++tries)
+    await sleep(100);
+  assert.deepEqual(fs.readdirSync(folder).sort(), [...names].sort());
+  // The picture is the canvas, pixel for pixel; the sound and the chords hold the note.
+  assert.equal(await canvasMatches(page, path.join(folder, names[0]), 0), 0);
+  const sound = fs.readFileSync(path.join(folder, names[1]));
+  assert.equal(sound.toString("latin1", 0, 4), "RIFF");
+  assert.ok(new Int16Array(sound.buffer.slice(sound.byteOffset + 44)).some((sample) => Math.abs(sample) > 1000));
+  assert.equal(fs.readFileSync(path.join(folder, names[2])).toString("latin1", 0, 4), "MThd");
   await page.close();
 });
