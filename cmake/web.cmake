@@ -1,7 +1,8 @@
 # The program built to WebAssembly for a web page (scripts/web.sh runs this
 # through emcmake): the same core, the browser's platform (src/platform/web),
 # and a static site in ${CMAKE_BINARY_DIR}/site. No SDL, libpng or libsndfile:
-# the page's canvas makes the screenshots, and the WAV header is our own.
+# the page's canvas makes the screenshots, the WAV header is our own, and
+# printed pages become downloads.
 
 # The font generator runs as wasm under node while building; it reads the
 # font files straight from the build machine's disk.
@@ -10,7 +11,7 @@ target_link_options(plinkart_fontgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sALL
 
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX
-     "/src/platform/sdl/|/src/platform/web/|/src/main\\.cpp$|/src/web_main\\.cpp$|/src/platform/png_file\\.cpp$|/src/platform/audio/wav_writer\\.cpp$")
+     "/src/platform/sdl/|/src/platform/web/|/src/main\\.cpp$|/src/web_main\\.cpp$|/src/platform/png_file\\.cpp$|/src/platform/audio/wav_writer\\.cpp$|/src/platform/printer_port\\.cpp$")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 
 # Exceptions carry errors and the close of the program through the core.
@@ -36,13 +37,18 @@ target_link_options(plinkart PRIVATE
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_plinkart_run
   -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  # The drawing folder and plinka.cfg are kept in the browser's IndexedDB.
+  -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/drawing@/plinkart/drawing"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/help@/plinkart/help")
 
-# The page around the program: copied as they stand.
+# The page around the program: copied as they stand. The icons are the
+# desktop's, drawn by plinkart_icongen in the desktop build (which has the PNG
+# library) and kept here; the page's tests check them against it.
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/platform/web/*.html ${CMAKE_SOURCE_DIR}/src/platform/web/*.js
-     ${CMAKE_SOURCE_DIR}/src/platform/web/*.css)
+     ${CMAKE_SOURCE_DIR}/src/platform/web/*.css
+     ${CMAKE_SOURCE_DIR}/src/platform/web/*.webmanifest ${CMAKE_SOURCE_DIR}/src/platform/web/*.png)
 foreach(page_file ${PAGE_FILES})
   get_filename_component(page_name ${page_file} NAME)
   configure_file(${page_file} ${site}/${page_name} COPYONLY)

@@ -1,26 +1,70 @@
 // The program's entry in a web page (the page calls plinkart_run, and again
-// for each new start): the browser platform and the run.
+// for each new start): the browser platform and the run, and what the page's
+// buttons ask of the program between its steps (the drawing as a file, names).
 #include <emscripten.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 #include "app/startup.h"
+#include "files/drawing_files.h"
+#include "files/drawing_folder.h"
+#include "platform/machine.h"
+#include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_printer.h"
+#include "toolkit/print_preview.h"
+#include "toolkit/program_exit.h"
 
-// seed: the page's ?seed=N, or negative for one from the clock.
-extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed) {
+namespace {
+
+// The page places a drawing opened from a link in the drawing folder and
+// gives its name without the extension ("" when there is none to place).
+// clang-format off
+EM_JS(void, js_place_linked_drawing, (char* name, int name_size), {
+  stringToUTF8(Plinkart.share.place(), name, name_size);
+});
+// clang-format on
+
+// The picture a link brought, once the drawing folder stands as at any start.
+std::string LinkedPicture(Platform& platform) {
+  UsePlatform(&platform);
+  try {
+    PrepareDrawingFolder();
+  } catch (const ProgramExit&) {
+    return "";  // the run says why again
+  }
+  char name[256] = {};
+  js_place_linked_drawing(name, sizeof name);
+  return name;
+}
+
+// A printed page goes to the user as the printer's bytes and the page they make.
+void OfferPrintedPage(const std::vector<uint8_t>& stream) {
+  page::OfferFile(stream, "prn", "application/octet-stream");
+  page::OfferPicture(PrintPreview(stream));
+}
+
+}  // namespace
+
+// seed: the page's ?seed=N, or negative for one from the clock. linked: the
+// page holds a drawing from a link, to be opened as a picture named on the
+// command line is.
+extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked) {
   // The page's file system reports a mask that would make every file unreadable.
   umask(022);
   // The drawing folder and plinka.cfg live in the user's home of the page's file system.
   chdir("/home/web_user");
   WebOptions options;
   if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
+  OnPrintedPage(OfferPrintedPage);
   try {
     const auto platform = MakeWebPlatform(options);
-    const int code = RunProgram(*platform, "");
+    const std::string picture = linked ? LinkedPicture(*platform) : "";
+    const int code = RunProgram(*platform, picture);
     platform->Finish();
     return code;
   } catch (const std::runtime_error& e) {
@@ -28,5 +72,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed) {
     return 1;
   }
 }
+
+// The current drawing's file, as a save would write it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_drawing_text() {
+  static std::string text;
+  text = DrawingText();
+  return text.c_str();
+}
+
+// The file name the drawing was last saved or loaded under, without its folder.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_drawing_name() { return DrawingFiles.CurrentFileName.c_str(); }
+
+// Whether a name may stand in the drawing folder, by the program's own rule.
+extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_plain_name(const char* name) { return IsPlainFileName(name) ? 1 : 0; }
 
 int main() { return 0; }

@@ -97,9 +97,9 @@ export function freshFolder() {
   return folder;
 }
 
-// Runs the headless program in a fresh folder; gives that folder.
-export function runHeadless(args) {
-  const folder = freshFolder();
+// Runs the headless program in a fresh folder, or again in the folder of an
+// earlier run; gives that folder.
+export function runHeadless(args, folder = freshFolder()) {
   const out = execFileSync(binary, ["--headless", "--mouse", ...args], { cwd: folder, timeout: 60000 });
   fs.writeFileSync(path.join(folder, "out.txt"), out);
   return folder;

@@ -33,6 +33,12 @@ EM_JS(void, js_download_screenshot, (), { Plinkart.screen.download(); });
 EM_JS(void, js_download_file, (const char* path, const char* type), {
   Plinkart.downloadFile(UTF8ToString(path), UTF8ToString(type));
 });
+EM_JS(void, js_offer_file, (const uint8_t* bytes, int count, const char* extension, const char* type), {
+  Plinkart.offer(new Blob([HEAPU8.slice(bytes, bytes + count)], { type: UTF8ToString(type) }), UTF8ToString(extension));
+});
+EM_JS(void, js_offer_picture, (const uint8_t* rgb, int width, int height), {
+  Plinkart.offerPicture(HEAPU8.subarray(rgb, rgb + width * height * 3), width, height);
+});
 EM_JS(double, js_sound_queued, (), { return Plinkart.sound.queuedSeconds(); });
 EM_JS(void, js_play_sound, (const int16_t* pcm, int count), {
   Plinkart.sound.play(HEAP16.subarray(pcm >> 1, (pcm >> 1) + count));
@@ -94,6 +100,10 @@ void DownloadScreenshot() { js_download_screenshot(); }
 void DownloadFile(const std::string& path, const std::string& mime_type) {
   js_download_file(path.c_str(), mime_type.c_str());
 }
+void OfferFile(const std::vector<uint8_t>& bytes, const std::string& extension, const std::string& mime_type) {
+  js_offer_file(bytes.data(), static_cast<int>(bytes.size()), extension.c_str(), mime_type.c_str());
+}
+void OfferPicture(const RgbPicture& picture) { js_offer_picture(picture.rgb.data(), picture.width, picture.height); }
 
 double SoundQueuedSeconds() { return js_sound_queued(); }
 void PlaySound(const std::vector<int16_t>& pcm) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/picture_layout.h"
+#include "platform/png_file.h"
 
 namespace page {
 
@@ -40,6 +41,10 @@ void ToggleFullscreen();
 void DownloadScreenshot();
 // Offers a file of the page's file system as a download, then removes it.
 void DownloadFile(const std::string& path, const std::string& mime_type);
+// Offers bytes made in memory as a download named by its extension.
+void OfferFile(const std::vector<uint8_t>& bytes, const std::string& extension, const std::string& mime_type);
+// Offers a picture as a PNG download, made by the page's canvas.
+void OfferPicture(const RgbPicture& picture);
 
 // Sound queued in the page and not yet heard, in seconds; negative while the
 // page has no sound (none in the browser, or not yet allowed).

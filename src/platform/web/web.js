@@ -30,6 +30,18 @@ const Plinkart = {
   note: document.getElementById("note"),
 
   say(text) { Plinkart.note.textContent = text; },
+  // One line about the page's own work (storage, links, files), kept apart from the sound's.
+  warn(text) {
+    const notice = document.getElementById("notice");
+    notice.textContent = text;
+    notice.hidden = text === "";
+    Plinkart.layout();
+  },
+  // The picture's stage takes what the bars below it leave.
+  layout() {
+    Plinkart.stage.style.bottom = document.getElementById("dock").offsetHeight + "px";
+    Plinkart.input.woken();
+  },
   params: new URLSearchParams(location.search),
   downloads: {},  // how many files of each extension were offered
 
@@ -165,13 +177,19 @@ const Plinkart = {
     },
   },
 
-  // Hands a made file to the user as plinkart-NNN.<extension>.
-  offer(blob, extension) {
+  // Hands a made file to the user as name, or plinkart-NNN.<extension>.
+  offered: null,  // the tests set an array here: every file handed over, { name, blob }
+  offer(blob, extension, name) {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
-    const number = (Plinkart.downloads[extension] || 0) + 1;
-    Plinkart.downloads[extension] = number;
-    link.download = "plinkart-" + String(number).padStart(3, "0") + "." + extension;
+    if (name) {
+      link.download = name;
+    } else {
+      const number = (Plinkart.downloads[extension] || 0) + 1;
+      Plinkart.downloads[extension] = number;
+      link.download = "plinkart-" + String(number).padStart(3, "0") + "." + extension;
+    }
+    if (Plinkart.offered) Plinkart.offered.push({ name: link.download, blob });
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -197,14 +215,17 @@ const Plinkart = {
     Plinkart.canvas.hidden = true;
     Plinkart.running = true;
     const seed = Plinkart.params.get("seed");
-    const code = await Module.ccall("plinkart_run", "number", ["number"], [seed === null ? -1 : Number(seed)],
-                                    { async: true });
+    const linked = Plinkart.share.pending ? 1 : 0;
+    const code = await Module.ccall("plinkart_run", "number", ["number", "number"],
+                                    [seed === null ? -1 : Number(seed), linked], { async: true });
     Plinkart.running = false;
     Plinkart.exitCode = code;
     if (document.getElementById("closing").hidden) Plinkart.closed("");
   },
 
   keyDown(event) {
+    // The page's own fields (the share link) keep their keys.
+    if (event.target instanceof HTMLInputElement) return;
     Plinkart.sound.allow();
     if (!Plinkart.running) return;
     const name = kKeyNames[event.code] || "";
@@ -269,13 +290,20 @@ var Module = {
   setStatus: (text) => { if (text) Plinkart.say(text); },
   // The program starts at once; its sound is set up meanwhile (it runs
   // silent until then, as before the first key).
-  onRuntimeInitialized: () => {
+  onRuntimeInitialized: async () => {
     Plinkart.say("");
     Plinkart.sound.setUp();
+    // What the last visit kept, and a drawing in the address, are read first.
+    await Plinkart.storage.open();
+    await Plinkart.share.readLink();
     Plinkart.listen();
+    for (const part of [Plinkart.files, Plinkart.share, Plinkart.keybar]) part.listen();
     Plinkart.run();
   },
 };
+
+// The site keeps itself for offline use where the browser allows it.
+if ("serviceWorker" in navigator) navigator.serviceWorker.register("service_worker.js").catch(() => {});
 
 if (typeof WebAssembly !== "object") {
   Plinkart.say("This browser cannot run WebAssembly, which Plinkart needs.");

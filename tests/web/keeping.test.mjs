@@ -1,0 +1,231 @@
+// The page keeps the drawing folder and plinka.cfg across visits, says so in
+// one line when the browser refuses, hands out the drawing and printed pages
+// as the desktop writes them, and takes drawings from the user's computer
+// under the program's own name rules, hostile ones included.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { canvasMatches, launchBrowser, openProgram, runHeadless, serveSite, sleep } from "./support.mjs";
+
+let served, browser;
+before(async () => {
+  served = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  served.server.close();
+});
+
+const seed = 5;
+
+// Types headless key tokens into the page: key names, "quoted text", wait:MS.
+async function typeTokens(page, tokens) {
+  const names = { Esc: "Escape", Right: "ArrowRight", Left: "ArrowLeft", Up: "ArrowUp", Down: "ArrowDown" };
+  for (const token of tokens.match(/"[^"]*"|\S+/g)) {
+    if (token.startsWith('"')) {
+      await page.keyboard.type(token.slice(1, -1));
+    } else if (token.startsWith("wait:")) {
+      await sleep(Number(token.slice(5)));
+    } else if (token.startsWith("Shift-")) {
+      await page.keyboard.down("Shift");
+      await page.keyboard.press(token.slice(6));
+      await page.keyboard.up("Shift");
+    } else {
+      await page.keyboard.press(names[token] || token);
+    }
+  }
+}
+
+async function reloadProgram(page) {
+  await page.evaluate(() => Plinkart.storage.settled());
+  await page.reload();
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden,
+                             { timeout: 30000 });
+}
+
+// The files the page offered for download since the last call, as { name, bytes }.
+async function offered(page, count) {
+  await page.waitForFunction((count) => Plinkart.offered.length >= count, { timeout: 15000 }, count);
+  const files = await page.evaluate(async () => {
+    const files = [];
+    for (const { name, blob } of Plinkart.offered)
+      files.push({ name, bytes: Array.from(new Uint8Array(await blob.arrayBuffer())) });
+    Plinkart.offered = [];
+    return files;
+  });
+  return files.map(({ name, bytes }) => ({ name, bytes: Buffer.from(bytes) }));
+}
+
+test("a saved drawing and a changed option are there after a reload, as after a second desktop run", async () => {
+  const first = "Right wait:500 d Right Right Down wait:1000 F3 \"song\" Enter wait:500 Shift-F7 Right Enter Esc wait:500";
+  const second = "Right wait:500 F4 Enter wait:1000 shot:chooser.png Esc wait:500 Shift-F7 wait:500 shot:options.png Esc";
+  const headless = runHeadless(["--seed", String(seed), "--keys", `${first} Esc`]);
+  runHeadless(["--seed", String(seed), "--keys", `${second} Esc`], headless);
+
+  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  assert.equal(await page.evaluate(() => Plinkart.storage.state), "kept");
+  await typeTokens(page, first);
+  await reloadProgram(page);
+  const kept = await page.evaluate(() => Array.from(FS.readFile("/home/web_user/plinka.cfg")));
+  assert.deepEqual(Buffer.from(kept), fs.readFileSync(path.join(headless, "plinka.cfg")));
+  const [chooserSteps, optionSteps] = second.split(" shot:chooser.png ");
+  await typeTokens(page, chooserSteps);
+  assert.equal(await canvasMatches(page, path.join(headless, "chooser.png")), 0, "the F4 chooser after the reload");
+  await typeTokens(page, optionSteps.replace(" shot:options.png Esc", ""));
+  assert.equal(await canvasMatches(page, path.join(headless, "options.png")), 0, "the options menu after the reload");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("a browser that refuses storage gets one line, and the program goes on", async () => {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+  await page.goto(`${served.url}?seed=${seed}`);
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
+  const notice = await page.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
+  assert.match(notice, /will not be kept/);
+  await typeTokens(page, 'Right wait:500 F3 "lost" Enter wait:500');
+  assert.deepEqual(await page.evaluate(() => FS.readdir("/home/web_user/drawing").filter((n) => n === "lost.pic")),
+                   ["lost.pic"]);
+  assert.equal(await page.evaluate(() => Plinkart.running), true);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("Download gives the drawing as the desktop saves it; P gives the printer's bytes and their page", async () => {
+  const keys = 'Right wait:500 d Right Right Down Down 5 Right wait:1000 F9 Right Down F9 wait:1500 F3 "tune" Enter wait:500';
+  const headless = runHeadless(["--seed", String(seed), "--keys", `${keys} P wait:2000 Esc`]);
+  runHeadless(["--print-preview", "plinka.prn", "page.png"], headless);
+
+  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  await page.evaluate(() => { Plinkart.offered = []; });
+  await typeTokens(page, keys);
+  await page.click("#download");
+  const [drawing] = await offered(page, 1);
+  assert.equal(drawing.name, "tune.pic");
+  assert.deepEqual(drawing.bytes, fs.readFileSync(path.join(headless, "drawing/tune.pic")));
+
+  await page.keyboard.press("P");
+  const [stream, preview] = await offered(page, 2);
+  assert.match(stream.name, /\.prn$/);
+  assert.deepEqual(stream.bytes, fs.readFileSync(path.join(headless, "plinka.prn")));
+  assert.match(preview.name, /\.png$/);
+  // The page's PNG shows exactly the pixels of the desktop's preview.
+  fs.writeFileSync(path.join(headless, "page-web.png"), preview.bytes);
+  const differing = await page.evaluate(async (mine, theirs) => {
+    const pixels = async (base64) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + base64;
+      await image.decode();
+      const canvas = Object.assign(document.createElement("canvas"), { width: image.width, height: image.height });
+      canvas.getContext("2d").drawImage(image, 0, 0);
+      return { size: [image.width, image.height], data: canvas.getContext("2d").getImageData(0, 0, image.width, image.height).data };
+    };
+    const [a, b] = [await pixels(mine), await pixels(theirs)];
+    if (a.size.join() !== b.size.join()) return -1;
+    return a.data.filter((value, i) => value !== b.data[i]).length;
+  }, preview.bytes.toString("base64"), fs.readFileSync(path.join(headless, "page.png")).toString("base64"));
+  assert.equal(differing, 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Some of the desktop reader's malformed cases.
+const wideRow = "7 ".repeat(1000);
+const manyRows = "s 120 80\n" + "5\n".repeat(300);
+const junk = Buffer.from(Array.from({ length: 4000 }, (_, i) => (i * 131 + 7) % 256));
+const malformed = [
+  ["huge", "s 1000 500\n"],
+  ["negative", "s -5 99999999999\n"],
+  ["far", "g 200 3\n4\ng 3 -7\n5\ng 0 0\n6\n"],
+  ["pastend", "g 119 80\n1 2 3 4 5\n"],
+  ["rows", manyRows],
+  ["wide", wideRow],
+  ["timing", "t x 0\nt -1 0.05\nt 1e999 nan\nt 1e300 2e9\n"],
+  ["tabs", "s\t3\t3\n1\t2\t3\n"],
+  ["junk", junk],
+  ["empty", ""],
+  ["path", "f\n500 1 1 500 0 3 -1 -1 4 5 6\n7 8 9"],
+];
+
+async function drop(page, files) {
+  await page.evaluate((files) => {
+    const transfer = new DataTransfer();
+    for (const [name, base64] of files)
+      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+    window.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, cancelable: true }));
+  }, files.map(([name, bytes]) => [name, Buffer.from(bytes).toString("base64")]));
+}
+
+test("dropped malformed drawings are read as on the desktop, and the page goes on", async () => {
+  // The desktop saves each one again as it read it (as out1, out2, ...: the
+  // prompt takes eight letters); the page's Download gives the same file.
+  const steps = malformed.map(([name], i) => `F4 "${name}" Enter wait:300 F3 "out${i}" Enter wait:300`).join(" ");
+  const headless = runHeadless(["--seed", String(seed), "--keys", "Right Esc"]);
+  for (const [name, bytes] of malformed) fs.writeFileSync(path.join(headless, "drawing", name + ".pic"), bytes);
+  runHeadless(["--seed", String(seed), "--keys", `Right wait:500 ${steps} Esc`], headless);
+
+  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  await typeTokens(page, "Right wait:500");
+  await drop(page, malformed.map(([name, bytes]) => [name + ".pic", bytes]));
+  await page.waitForFunction(() => /in the drawing folder/.test(document.getElementById("notice").textContent));
+  await page.evaluate(() => { Plinkart.offered = []; });
+  for (const [i, [name]] of malformed.entries()) {
+    await typeTokens(page, `F4 "${name}" Enter wait:300`);
+    await page.click("#download");
+    const [drawing] = await offered(page, 1);
+    assert.equal(drawing.name, name + ".pic");
+    assert.deepEqual(drawing.bytes, fs.readFileSync(path.join(headless, "drawing", `out${i}.pic`)), name);
+  }
+  assert.equal(await page.evaluate(() => Plinkart.running), true);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("Open and drop refuse names and sizes the program would not take, and ask before replacing", async () => {
+  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  await typeTokens(page, "Right wait:500");
+  const notice = () => page.$eval("#notice", (line) => line.textContent);
+  const stored = () => page.evaluate(() => FS.readdir("/home/web_user/drawing"));
+
+  const refused = [
+    ["s\u00f3ng.pic", "s 3 3\n"], ["notes.txt", "s 3 3\n"], [".pic", "s 3 3\n"],
+    ["big.pic", Buffer.alloc(1024 * 1024 + 1, 0x20)],
+  ];
+  await drop(page, refused);
+  const said = await notice();
+  for (const [name] of refused) assert.ok(said.includes(name), `${name} is named in: ${said}`);
+  for (const name of ["s\u00f3ng.pic", "notes.txt", "big.pic"]) assert.ok(!(await stored()).includes(name), name);
+
+  // Open (the file picker) takes a file as dropping does.
+  const file = path.join(fs.mkdtempSync("/tmp/plinkart-open-"), "mine.PIC");
+  fs.writeFileSync(file, "s 3 3\n1 2 3\n");
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
+  await chooser.accept([file]);
+  await page.waitForFunction(() => FS.readdir("/home/web_user/drawing").includes("mine.PIC"));
+
+  // The same name in another case is the same drawing: replaced only when the user says so.
+  const answers = [];
+  page.on("dialog", (dialog) => {
+    answers.push(dialog.message());
+    (answers.length === 1 ? dialog.dismiss() : dialog.accept());
+  });
+  await drop(page, [["MINE.pic", "s 4 4\n"]]);
+  await page.waitForFunction(() => /mine/i.test(document.getElementById("notice").textContent) || true);
+  await sleep(300);
+  const read = () => page.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/mine.PIC")));
+  assert.equal(await read(), "s 3 3\n1 2 3\n");
+  await drop(page, [["MINE.pic", "s 4 4\n"]]);
+  await sleep(300);
+  assert.equal(await read(), "s 4 4\n");
+  assert.equal(answers.length, 2);
+  assert.match(answers[0], /mine\.PIC is already in the drawing folder/);
+  assert.ok(!(await stored()).includes("MINE.pic"));
+  fs.rmSync(path.dirname(file), { recursive: true });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
