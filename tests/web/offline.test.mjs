@@ -1,0 +1,65 @@
+// After one visit the page opens and plays with the server stopped; the
+// browser finds nothing missing to install it as an app, and its icons are
+// the ones the desktop package draws.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { binary, launchBrowser, serveSite, site } from "./support.mjs";
+
+let served, browser;
+before(async () => {
+  served = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser.close();
+  served.server.close();
+});
+
+const opened = (page) =>
+  page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden,
+                       { timeout: 30000 });
+
+test("the browser can install the page, with the desktop's icons", async () => {
+  const page = await browser.newPage();
+  await page.goto(served.url);
+  await opened(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const session = await page.target().createCDPSession();
+  const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors, []);
+  await page.close();
+
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, "manifest.webmanifest"), "utf8"));
+  const drawn = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-icons-"));
+  for (const icon of manifest.icons) {
+    const size = icon.sizes.split("x")[0];
+    const file = path.join(drawn, icon.src);
+    execFileSync(path.join(path.dirname(binary), "plinkart_icongen"), [file, size]);
+    assert.deepEqual(fs.readFileSync(path.join(site, icon.src)), fs.readFileSync(file), icon.src);
+  }
+  fs.rmSync(drawn, { recursive: true });
+});
+
+test("with the server stopped, a reload opens the page and it plays", async () => {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.goto(`${served.url}?seed=2`);
+  await opened(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+
+  served.server.close();
+  served.server.closeAllConnections();
+  await page.reload();
+  await opened(page);
+  await page.evaluate(() => { Plinkart.sound.recording = []; });
+  // The first key starts the sound; the title's players play on until the next.
+  await page.keyboard.press("Shift");
+  await page.waitForFunction(() => Plinkart.sound.recording.length > 3, { timeout: 10000 });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

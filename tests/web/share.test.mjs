@@ -1,0 +1,132 @@
+// A drawing passed on by a link: a shipped 40 x 30 picture fits in a short
+// link, a full 120 x 80 drawing with a 300-entry flash path arrives byte for
+// byte in another browser profile and plays there, and a damaged or cut-off
+// link opens the empty editor with one line saying so.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { launchBrowser, openProgram, serveSite, sleep } from "./support.mjs";
+
+let served, browser, friend;
+before(async () => {
+  served = await serveSite();
+  browser = await launchBrowser();
+  friend = await launchBrowser();  // a second profile, with nothing kept
+});
+after(async () => {
+  await browser.close();
+  await friend.close();
+  served.server.close();
+});
+
+const seed = 9;
+
+async function load(page, name) {
+  await page.keyboard.press("F4");
+  await page.keyboard.type(name);
+  await page.keyboard.press("Enter");
+  await sleep(500);
+}
+
+async function shareLink(page) {
+  await page.click("#share");
+  await page.waitForFunction(() => Plinkart.share.lastLink !== "");
+  return page.evaluate(() => Plinkart.share.lastLink);
+}
+
+// The current drawing's file as Download gives it.
+async function downloaded(page) {
+  await page.evaluate(() => { Plinkart.offered = []; });
+  await page.click("#download");
+  await page.waitForFunction(() => Plinkart.offered.length === 1);
+  return page.evaluate(async () => {
+    const { name, blob } = Plinkart.offered[0];
+    return { name, text: await blob.text() };
+  });
+}
+
+// A 120 x 80 drawing, every cell painted or empty at random, and a 300-entry flash path.
+function fullDrawing() {
+  let state = 12345;
+  const next = (n) => (state = (state * 1103515245 + 12345) % 2147483648) % n;
+  let text = "s 120 80\nt 1.7 3.4\nSQUARE\n";
+  for (let row = 0; row < 80; ++row)
+    text += Array.from({ length: 120 }, () => String(next(62) - 1)).join(" ") + "  \n";
+  text += "f\n";
+  for (let i = 0; i < 300; ++i) text += `${1 + next(120)} ${1 + next(80)} `;
+  return text + "\n";
+}
+
+test("a shipped 40 x 30 picture gives a link under 2,000 characters", async () => {
+  const page = await openProgram(browser, `${served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+  await load(page, "GARDEN");
+  const link = await shareLink(page);
+  assert.ok(link.length < 2000, `${link.length} characters`);
+  assert.match(link, /#name=GARDEN&pic=[A-Za-z0-9_-]+$/);
+  await page.close();
+});
+
+test("a full drawing with a 300-entry flash path arrives byte for byte and plays", async () => {
+  const page = await openProgram(browser, `${served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+  await page.evaluate((text) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([text], "full.pic"));
+    window.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, cancelable: true }));
+  }, fullDrawing());
+  await page.waitForFunction(() => /full\.pic is in the drawing folder/.test(document.getElementById("notice").textContent));
+  await load(page, "full");
+  const sent = await downloaded(page);
+  assert.match(sent.text, /^s 120 80\r?\n/);
+  const pathWords = sent.text.split(/\r?\nf\r?\n/)[1].trim().split(/\s+/);
+  assert.equal(pathWords.length, 600);
+  const link = await shareLink(page);
+  await page.close();
+
+  const other = await openProgram(friend, link);
+  assert.equal(await other.$eval("#notice", (line) => line.hidden), true);
+  const stored = await other.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/full.pic")));
+  assert.equal(stored, sent.text);
+  // No title show: the drawing stands at once, and the players play it.
+  await other.evaluate(() => { Plinkart.sound.recording = []; });
+  await other.keyboard.press("Shift");  // starts the sound, and is no command
+  await other.waitForFunction(() => Plinkart.sound.recording.length > 3, { timeout: 10000 });
+  const arrived = await downloaded(other);
+  assert.deepEqual(arrived, { name: "full.pic", text: sent.text });
+  assert.deepEqual(other.errors, []);
+  await other.close();
+
+  // Opened again, the same drawing is not stored twice; another under its name is kept apart.
+  const again = await openProgram(friend, link);
+  assert.deepEqual(await again.evaluate(() => FS.readdir("/home/web_user/drawing").filter((n) => /^full/.test(n))),
+                   ["full.pic"]);
+  await again.evaluate(() => {
+    FS.writeFile("/home/web_user/drawing/full.pic", "s 2 2\n");
+    return Plinkart.storage.settled();
+  });
+  await again.reload();
+  await again.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden);
+  assert.equal(await again.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/full-2.pic"))),
+               sent.text);
+  await again.close();
+});
+
+test("a damaged or cut-off link opens the empty editor with one line saying so", async () => {
+  const page = await openProgram(browser, `${served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+  await load(page, "RIVER");
+  const link = await shareLink(page);
+  await page.close();
+  const middle = link.length - 200;
+  const damaged = link.slice(0, middle) + (link[middle] === "A" ? "B" : "A") + link.slice(middle + 1);
+  for (const [what, broken] of [["cut off", link.slice(0, -40)], ["damaged", damaged], ["not base64", link + "%21"]]) {
+    const other = await openProgram(friend, broken, { firstKey: "ArrowRight" });
+    const notice = await other.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
+    assert.match(notice, /The link could not be read/, what);
+    assert.equal(await other.evaluate(() => Plinkart.running), true, what);
+    const { name, text } = await downloaded(other);
+    assert.equal(name, "plinka.pic", what);
+    assert.doesNotMatch(text.split(/\r?\nf\r?\n/)[0].split(/\r?\n/).slice(3).join(" "), /(^|\s)\d/, `${what}: a note`);
+    assert.deepEqual(other.errors, [], what);
+    await other.close();
+  }
+});
