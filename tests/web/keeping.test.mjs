@@ -5,18 +5,10 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { canvasMatches, launchBrowser, openProgram, runHeadless, serveSite, sleep } from "./support.mjs";
+import { test } from "node:test";
+import { canvasMatches, openProgram, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
-let served, browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-});
+const context = servedInChromium();
 
 const seed = 5;
 
@@ -41,8 +33,7 @@ async function typeTokens(page, tokens) {
 async function reloadProgram(page) {
   await page.evaluate(() => Plinkart.storage.settled());
   await page.reload();
-  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden,
-                             { timeout: 30000 });
+  await programShown(page);
 }
 
 // The files the page offered for download since the last call, as { name, bytes }.
@@ -64,7 +55,7 @@ test("a saved drawing and a changed option are there after a reload, as after a 
   const headless = runHeadless(["--seed", String(seed), "--keys", `${first} Esc`]);
   runHeadless(["--seed", String(seed), "--keys", `${second} Esc`], headless);
 
-  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   assert.equal(await page.evaluate(() => Plinkart.storage.state), "kept");
   await typeTokens(page, first);
   await reloadProgram(page);
@@ -80,11 +71,11 @@ test("a saved drawing and a changed option are there after a reload, as after a 
 });
 
 test("a browser that refuses storage gets one line, and the program goes on", async () => {
-  const page = await browser.newPage();
+  const page = await context.browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
-  await page.goto(`${served.url}?seed=${seed}`);
+  await page.goto(`${context.served.url}?seed=${seed}`);
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
   const notice = await page.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
   assert.match(notice, /will not be kept/);
@@ -101,7 +92,7 @@ test("Download gives the drawing as the desktop saves it; P gives the printer's 
   const headless = runHeadless(["--seed", String(seed), "--keys", `${keys} P wait:2000 Esc`]);
   runHeadless(["--print-preview", "plinka.prn", "page.png"], headless);
 
-  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   await page.evaluate(() => { Plinkart.offered = []; });
   await typeTokens(page, keys);
   await page.click("#download");
@@ -169,7 +160,7 @@ test("dropped malformed drawings are read as on the desktop, and the page goes o
   for (const [name, bytes] of malformed) fs.writeFileSync(path.join(headless, "drawing", name + ".pic"), bytes);
   runHeadless(["--seed", String(seed), "--keys", `Right wait:500 ${steps} Esc`], headless);
 
-  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   await typeTokens(page, "Right wait:500");
   await drop(page, malformed.map(([name, bytes]) => [name + ".pic", bytes]));
   await page.waitForFunction(() => /in the drawing folder/.test(document.getElementById("notice").textContent));
@@ -187,7 +178,7 @@ test("dropped malformed drawings are read as on the desktop, and the page goes o
 });
 
 test("Open and drop refuse names and sizes the program would not take, and ask before replacing", async () => {
-  const page = await openProgram(browser, `${served.url}?seed=${seed}`);
+  const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   await typeTokens(page, "Right wait:500");
   const notice = () => page.$eval("#notice", (line) => line.textContent);
   const stored = () => page.evaluate(() => FS.readdir("/home/web_user/drawing"));

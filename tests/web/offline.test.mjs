@@ -6,27 +6,15 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { binary, launchBrowser, serveSite, site } from "./support.mjs";
+import { test } from "node:test";
+import { binary, programShown, site, servedInChromium } from "./support.mjs";
 
-let served, browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-});
-
-const opened = (page) =>
-  page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden,
-                       { timeout: 30000 });
+const context = servedInChromium();
 
 test("the browser can install the page, with the desktop's icons", async () => {
-  const page = await browser.newPage();
-  await page.goto(served.url);
-  await opened(page);
+  const page = await context.browser.newPage();
+  await page.goto(context.served.url);
+  await programShown(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
   const session = await page.target().createCDPSession();
   const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
@@ -45,20 +33,20 @@ test("the browser can install the page, with the desktop's icons", async () => {
 });
 
 test("with the server stopped, a reload opens the page and it plays", async () => {
-  const page = await browser.newPage();
+  const page = await context.browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
-  await page.goto(`${served.url}?seed=2`);
-  await opened(page);
+  await page.goto(`${context.served.url}?seed=2`);
+  await programShown(page);
   await page.evaluate(() => navigator.serviceWorker.ready);
 
-  served.server.close();
-  served.server.closeAllConnections();
+  context.served.server.close();
+  context.served.server.closeAllConnections();
   await page.reload();
-  await opened(page);
+  await programShown(page);
   await page.evaluate(() => { Plinkart.sound.recording = []; });
-  // The first key starts the sound; the title's players play on until the next.
-  await page.keyboard.press("Shift");
+  // The first key starts the sound and ends the title; a player is set loose.
+  for (const key of ["ArrowRight", "F5", "F6"]) await page.keyboard.press(key);
   await page.waitForFunction(() => Plinkart.sound.recording.length > 3, { timeout: 10000 });
   assert.deepEqual(page.errors, []);
   await page.close();

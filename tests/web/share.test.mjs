@@ -6,19 +6,12 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { launchBrowser, openProgram, serveSite, sleep } from "./support.mjs";
+import { launchBrowser, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
 
-let served, browser, friend;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-  friend = await launchBrowser();  // a second profile, with nothing kept
-});
-after(async () => {
-  await browser.close();
-  await friend.close();
-  served.server.close();
-});
+const context = servedInChromium();
+let friend;  // a second profile, with nothing kept
+before(async () => { friend = await launchBrowser(); });
+after(async () => friend.close());
 
 const seed = 9;
 
@@ -59,7 +52,7 @@ function fullDrawing() {
 }
 
 test("a shipped 40 x 30 picture gives a link under 2,000 characters", async () => {
-  const page = await openProgram(browser, `${served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+  const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
   await load(page, "GARDEN");
   const link = await shareLink(page);
   assert.ok(link.length < 2000, `${link.length} characters`);
@@ -68,7 +61,7 @@ test("a shipped 40 x 30 picture gives a link under 2,000 characters", async () =
 });
 
 test("a full drawing with a 300-entry flash path arrives byte for byte and plays", async () => {
-  const page = await openProgram(browser, `${served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+  const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
   await page.evaluate((text) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([text], "full.pic"));
@@ -105,14 +98,14 @@ test("a full drawing with a 300-entry flash path arrives byte for byte and plays
     return Plinkart.storage.settled();
   });
   await again.reload();
-  await again.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden);
+  await programShown(again);
   assert.equal(await again.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/full-2.pic"))),
                sent.text);
   await again.close();
 });
 
 test("a damaged or cut-off link opens the empty editor with one line saying so", async () => {
-  const page = await openProgram(browser, `${served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+  const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
   await load(page, "RIVER");
   const link = await shareLink(page);
   await page.close();

@@ -6,8 +6,8 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { after, before } from "node:test";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -67,6 +67,12 @@ export function servedInChromium() {
     setUp.served.server.close();
   });
   return setUp;
+}
+
+// Resolves once the program runs and shows its first screen.
+export function programShown(page) {
+  return page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden,
+                              { timeout: 30000 });
 }
 
 // A page with the program started and its first screen shown. firstKey is

@@ -4,29 +4,20 @@
 // picture fits the phone's width.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
-import { canvasMatches, launchBrowser, pagePointOf, runHeadless, serveSite, sleep } from "./support.mjs";
+import { test } from "node:test";
+import { canvasMatches, pagePointOf, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
-let served, browser;
-before(async () => {
-  served = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser.close();
-  served.server.close();
-});
+const context = servedInChromium();
 
 const seed = 4;
 
 async function openPhone(scale) {
-  const page = await browser.newPage();
+  const page = await context.browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
-  await page.goto(`${served.url}?seed=${seed}`);
-  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden,
-                             { timeout: 30000 });
+  await page.goto(`${context.served.url}?seed=${seed}`);
+  await programShown(page);
   return page;
 }
 

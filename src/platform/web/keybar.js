@@ -76,6 +76,8 @@ Plinkart.keybar = {
     window.addEventListener("touchstart", () => {
       if (Plinkart.keybar.element.hidden && !Plinkart.keybar.hiddenByUser) Plinkart.keybar.show(true);
     }, { passive: true });
+    // Fullscreen hides the button bar: the bars below the picture change height.
+    window.addEventListener("resize", Plinkart.layout);
     window.addEventListener("keydown", () => {
       if (!Plinkart.keybar.element.hidden) Plinkart.keybar.show(false);
     });

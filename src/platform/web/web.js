@@ -37,9 +37,11 @@ const Plinkart = {
     notice.hidden = text === "";
     Plinkart.layout();
   },
-  // The picture's stage takes what the bars below it leave.
+  // The picture's stage and the closing page take what the bars below them leave.
   layout() {
-    Plinkart.stage.style.bottom = document.getElementById("dock").offsetHeight + "px";
+    const bottom = document.getElementById("dock").offsetHeight + "px";
+    Plinkart.stage.style.bottom = bottom;
+    document.getElementById("closing").style.bottom = bottom;
     Plinkart.input.woken();
   },
   params: new URLSearchParams(location.search),
