@@ -11,8 +11,9 @@ target_link_options(plinkart_fontgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sALL
 
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX
-     "/src/platform/sdl/|/src/platform/web/|/src/main\\.cpp$|/src/web_main\\.cpp$|/src/platform/png_file\\.cpp$|/src/platform/audio/wav_writer\\.cpp$|/src/platform/printer_port\\.cpp$")
+     "/src/platform/sdl/|/src/platform/web/|/src/main\\.cpp$|/src/web_main\\.cpp$|/src/platform/png_file\\.cpp$|/src/platform/audio/wav_writer\\.cpp$")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/web_printer\\.cpp$")
 
 # Exceptions carry errors and the close of the program through the core.
 add_compile_options(-fexceptions)
@@ -26,7 +27,9 @@ target_compile_definitions(plinkart_core PRIVATE
   PLINKART_SOURCE_DATA="/plinkart")
 
 set(site ${CMAKE_BINARY_DIR}/site)
-add_executable(plinkart src/web_main.cpp)
+# The page's printer hands each page to the page (the printer port of the
+# library, which writes a file, is then not linked in); node's build keeps that one.
+add_executable(plinkart src/web_main.cpp src/platform/web/web_printer.cpp)
 target_link_libraries(plinkart PRIVATE plinkart_core)
 set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
 target_link_options(plinkart PRIVATE
