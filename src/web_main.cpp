@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -42,10 +43,11 @@ std::string LinkedPicture(Platform& platform) {
   return name;
 }
 
-// A printed page goes to the user as the printer's bytes and the page they make.
+// A printed page goes to the user as the printer's bytes and the page they
+// make (the bytes alone when they run off the largest page a preview shows).
 void OfferPrintedPage(const std::vector<uint8_t>& stream) {
   page::OfferFile(stream, "prn", "application/octet-stream");
-  page::OfferPicture(PrintPreview(stream));
+  if (const std::optional<RgbPicture> preview = PrintPreview(stream)) page::OfferPicture(*preview);
 }
 
 }  // namespace
