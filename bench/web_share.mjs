@@ -63,7 +63,7 @@ await page.close();
 const firstChord = [];
 for (let i = 0; i < runs; ++i) {
   const other = await browser.newPage();
-  await other.goto(shared, { waitUntil: "commit" });
+  await other.goto(shared, { waitUntil: "domcontentloaded" });
   await other.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { polling: 5, timeout: 30000 });
   await other.evaluate(() => {
     window.firstChordMs = 0;
