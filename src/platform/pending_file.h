@@ -1,6 +1,7 @@
 // A file that is written under a temporary name beside its place and put
 // there whole, so that a write that fails part way leaves no cut-off file and
-// never touches the old one.
+// never touches the old one. For screenshots and recordings: a reader finds
+// the old file or the new one, but nothing waits for the disk (no fsync).
 #pragma once
 
 #include <string>
@@ -16,10 +17,14 @@ class PendingFile {
   PendingFile& operator=(const PendingFile&) = delete;
 
   int Descriptor() const { return fd_; }
+  // Throws std::runtime_error naming path and the reason when it cannot.
+  void Write(const std::string& bytes);
   // Closes the file and renames it over path, with the permissions a new file
   // there would get. Throws std::runtime_error naming path when that fails;
   // the temporary file is then gone.
   void Commit();
+  // All of bytes as the file at path, put there whole.
+  static void WriteWhole(const std::string& path, const std::string& bytes);
 
  private:
   std::string path_, temporary_;

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/pending_file.h"
 #include "platform/raster/raster.h"
 
 namespace {
@@ -65,8 +65,7 @@ void WriteRows(const std::string& path, int width, int height, Row row, const st
   for (int y = 0; y < height; ++y) png_write_row(png, row(y));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::string why;
-  if (!ReplaceFile(path, *bytes, why)) throw std::runtime_error("cannot write " + path + ": " + why);
+  PendingFile::WriteWhole(path, *bytes);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/dos_files.h"
 #include "platform/pending_file.h"
 
 namespace {
@@ -93,6 +92,5 @@ void MidiWriter::Close() {
   Put32(file, static_cast<uint32_t>(track.size()));
   file += track;
 
-  std::string why;
-  if (!ReplaceFile(path_, file, why)) throw std::runtime_error("cannot write " + path_ + ": " + why);
+  PendingFile::WriteWhole(path_, file);
 }
