@@ -42,7 +42,8 @@ Plinkart.share = {
     const { name, bytes } = Plinkart.files.drawing();
     const data = Plinkart.share.toBase64(await Plinkart.share.squeezed(bytes, "in"));
     const base = name.replace(/\.[^.]*$/, "");
-    return location.href.split("#")[0] + "#name=" + encodeURIComponent(base) + "&pic=" + data;
+    // The page's own address, without a query (?seed=N is this visit's own).
+    return location.origin + location.pathname + "#name=" + encodeURIComponent(base) + "&pic=" + data;
   },
 
   async share() {
@@ -70,7 +71,8 @@ Plinkart.share = {
       const bytes = await Plinkart.share.squeezed(Plinkart.share.fromBase64(fragment.get("pic")), "out");
       Plinkart.share.pending = { name: fragment.get("name") || "", bytes };
     } catch (error) {
-      Plinkart.warn("The link could not be read (" + (error.message || error) + "): it may have been cut off or changed.");
+      const why = String(error.message || error).replace(/\.$/, "");
+      Plinkart.warn("The link could not be read (" + why + "): it may have been cut off or changed.");
     }
   },
 
