@@ -20,15 +20,18 @@ self.addEventListener("activate", (event) => event.waitUntil(self.clients.claim(
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  // The query (?seed=N) names no other file: one copy a file is kept.
+  const file = new URL(request.url);
+  file.search = "";
   event.respondWith((async () => {
     const cache = await caches.open(kCache);
     try {
       const answer = await fetch(request);
-      if (answer.ok) await cache.put(request, answer.clone());
+      // Stored while the answer is already on its way.
+      if (answer.ok) event.waitUntil(cache.put(file.href, answer.clone()));
       return answer;
     } catch (error) {
-      // The query (?seed=N) names no other file.
-      const kept = await cache.match(request, { ignoreSearch: true });
+      const kept = await cache.match(file.href);
       if (kept) return kept;
       throw error;
     }
