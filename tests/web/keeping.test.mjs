@@ -206,13 +206,12 @@ test("Open and drop refuse names and sizes the program would not take, and ask b
     (answers.length === 1 ? dialog.dismiss() : dialog.accept());
   });
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
-  await page.waitForFunction(() => /mine/i.test(document.getElementById("notice").textContent) || true);
-  await sleep(300);
+  while (answers.length < 1) await sleep(50);
+  await sleep(300);  // a "no" leaves nothing to wait for
   const read = () => page.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/mine.PIC")));
   assert.equal(await read(), "s 3 3\n1 2 3\n");
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
-  await sleep(300);
-  assert.equal(await read(), "s 4 4\n");
+  await page.waitForFunction(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/mine.PIC")) === "s 4 4\n");
   assert.equal(answers.length, 2);
   assert.match(answers[0], /mine\.PIC is already in the drawing folder/);
   assert.ok(!(await stored()).includes("MINE.pic"));
