@@ -67,5 +67,7 @@ TEST(EditorFiles, HugeTempoIsBroughtInAndItsLongWaitIsStreamed) {
   // One flash step, and the run ends with the script.
   const double seconds = (std::filesystem::file_size(run.folder / "a.wav") - 44) / 2 / 48000.0;
   EXPECT_NEAR(seconds, 7636 * 0.08, 1);
-  EXPECT_LT(run.max_rss_kb, 200 * 1024) << "a wait's sound is not held whole";
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own memory (freed blocks held back) would hide the figure
+  EXPECT_LT(run.max_rss_kb, 40 * 1024) << "a wait's sound is not held whole (it took 76 MB)";
+#endif
 }
