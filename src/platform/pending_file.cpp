@@ -1,5 +1,6 @@
 #include "platform/pending_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,22 +8,42 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 
 namespace {
 
-std::runtime_error Failure(const std::string& path, int error) {
-  return std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+// The permissions the file had, or those a new file gets under the umask.
+mode_t PermissionsFor(const std::string& path) {
+  struct stat old {};
+  if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path place(path);
+  return place.has_parent_path() ? place.parent_path().string() : ".";
+}
+
+// A renamed file only reaches the disk's folder entry once the folder is synced.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // some file systems cannot sync a folder: the rename stands all the same
+  close(fd);
 }
 
 }  // namespace
 
-PendingFile::PendingFile(const std::string& path) : path_(path) {
-  const std::filesystem::path place(path);
-  const std::filesystem::path folder = place.has_parent_path() ? place.parent_path() : ".";
-  temporary_ = (folder / ("." + place.filename().string() + ".XXXXXX")).string();
+FileNotWritten::FileNotWritten(const std::string& path, int error)
+    : std::runtime_error("cannot write " + path + ": " + std::strerror(error)), reason(std::strerror(error)) {}
+
+PendingFile::PendingFile(const std::string& path, bool durable) : path_(path), durable_(durable) {
+  temporary_ =
+      (std::filesystem::path(FolderOf(path)) / ("." + std::filesystem::path(path).filename().string() + ".XXXXXX"))
+          .string();
   fd_ = mkstemp(temporary_.data());
-  if (fd_ < 0) throw Failure(path_, errno);
+  if (fd_ < 0) throw FileNotWritten(path_, errno);
 }
 
 PendingFile::~PendingFile() {
@@ -32,23 +53,23 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Commit() {
-  const mode_t mask = umask(0);
-  umask(mask);
   int error = 0;
-  if (fchmod(fd_, 0666 & ~mask) != 0) error = errno;
+  if (fchmod(fd_, PermissionsFor(path_)) != 0 || (durable_ && fsync(fd_) != 0)) error = errno;
   if (close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
   if (error == 0 && rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
-  if (error == 0) return;
-  unlink(temporary_.c_str());
-  throw Failure(path_, error);
+  if (error != 0) {
+    unlink(temporary_.c_str());
+    throw FileNotWritten(path_, error);
+  }
+  if (durable_) SyncFolder(FolderOf(path_));
 }
 
 void PendingFile::Write(const std::string& bytes) {
   for (size_t written = 0; written < bytes.size();) {
     const ssize_t n = write(fd_, bytes.data() + written, bytes.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Failure(path_, errno);
+    if (n < 0) throw FileNotWritten(path_, errno);
     written += static_cast<size_t>(n);
   }
 }
