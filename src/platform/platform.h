@@ -36,6 +36,10 @@ struct CloseRequested {};
 constexpr int kLoopsPerSecond = 40160;
 constexpr int kSpeakerLevelsPerSecond = 5 * kLoopsPerSecond;
 
+// The time of day of the real clock, in whole seconds since local midnight:
+// SecondsOfDay of the platforms whose time is real.
+int LocalSecondsOfDay();
+
 class Platform {
  public:
   virtual ~Platform() = default;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <iostream>
 #include <optional>
@@ -151,12 +150,7 @@ class WindowPlatform final : public Platform {
     }
   }
 
-  int SecondsOfDay() override {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  }
+  int SecondsOfDay() override { return LocalSecondsOfDay(); }
 
   void DelayMs(int ms) override {
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));

@@ -72,12 +72,7 @@ class WebPlatform final : public Platform {
     }
   }
 
-  int SecondsOfDay() override {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  }
+  int SecondsOfDay() override { return LocalSecondsOfDay(); }
 
   void DelayMs(int ms) override {
     double end = page::NowMs() + std::max(ms, 0);
