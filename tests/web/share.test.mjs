@@ -6,11 +6,11 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { launchBrowser, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
+import { launchBrowser, nextEngine, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
-let friend;  // a second profile, with nothing kept
-before(async () => { friend = await launchBrowser(); });
+let friend;  // a second profile, with nothing kept, in another engine
+before(async () => { friend = await launchBrowser({ which: nextEngine }); });
 after(async () => friend.close());
 
 const seed = 9;

@@ -7,7 +7,7 @@ import path from "node:path";
 import { test } from "node:test";
 import { canvasMatches, pagePointOf, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
-const context = servedInChromium();
+const context = servedInChromium({ touchScreen: true });
 
 const seed = 4;
 
