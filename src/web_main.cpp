@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/startup.h"
+#include "app/platform_run.h"
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
 #include "platform/machine.h"
@@ -63,16 +63,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked) {
   WebOptions options;
   if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
   OnPrintedPage(OfferPrintedPage);
-  try {
-    const auto platform = MakeWebPlatform(options);
-    const std::string picture = linked ? LinkedPicture(*platform) : "";
-    const int code = RunProgram(*platform, picture);
-    platform->Finish();
-    return code;
-  } catch (const std::runtime_error& e) {
-    std::cerr << "plinkart: " << e.what() << "\n";
-    return 1;
-  }
+  return RunOnPlatform([&] { return MakeWebPlatform(options); },
+                       [&](Platform& platform) { return linked ? LinkedPicture(platform) : std::string(); });
 }
 
 // The current drawing's file, as a save would write it.
