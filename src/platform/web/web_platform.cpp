@@ -44,6 +44,7 @@ class WebPlatform final : public Platform {
   void LeavingGraphics() override {
     page::HideScreen();
     shown_pixels_.clear();
+    console_.str("");  // what was written before the screen opened is not on the closing page
   }
 
   bool KeyWaiting() override {
@@ -136,6 +137,7 @@ class WebPlatform final : public Platform {
   }
 
   std::ostream& Console() override { return console_; }
+  void Announce(const std::string& text, bool asking) override { page::Announce(text, asking); }
 
   // The text left on the screen becomes the page's closing page.
   void Finish() override {
@@ -207,7 +209,7 @@ class WebPlatform final : public Platform {
   }
 
   PictureArea Area() const {
-    return FitPicture(page_.width, page_.height, screen_->Width(), screen_->Height());
+    return FillPicture(page_.width, page_.height, screen_->Width(), screen_->Height());
   }
 
   // The hand's pointer, in pixels of the picture: the driver takes it when it
