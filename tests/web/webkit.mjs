@@ -211,6 +211,11 @@ class WebKitPage {
                          selector, fn.toString(), args);
   }
 
+  async $$eval(selector, fn, ...args) {
+    return this.evaluate((selector, source, args) => (0, eval)(source)([...document.querySelectorAll(selector)], ...args),
+                         selector, fn.toString(), args);
+  }
+
   async waitForSelector(selector, { visible = false } = {}) {
     await this.waitForFunction((selector, visible) => {
       const element = document.querySelector(selector);
