@@ -35,6 +35,7 @@ const kLacks = {
     narrowWindow: "MiniBrowser's window is never narrower than its toolbar",
     preload: "WebDriver classic cannot run a script before the page's own",
     downloads: "WebKitGTK's driver cannot say where downloads go",
+    phone: "WebKitGTK's driver makes no phone: no touch screen, no device scale, no window as narrow",
   },
 };
 export const lacks = (what) => kLacks[engine]?.[what] || false;
