@@ -279,13 +279,18 @@ export async function canvasMatches(page, pngFile, deadlineMs = 15000) {
   return differing;
 }
 
-// A whole page pixel within a picture pixel, near its centre: engines
-// deliver a point between page pixels rounded (Firefox) or cut (Chromium).
+// The page point at the centre of a picture pixel, moved back to a whole page
+// pixel where that is still within it: engines deliver a point between page
+// pixels rounded (Firefox) or cut (Chromium).
 export async function pagePointOf(page, x, y) {
   return page.evaluate((x, y) => {
     const box = Plinkart.canvas.getBoundingClientRect();
-    return { x: Math.floor(box.left + (x + 0.5) * box.width / Plinkart.canvas.width),
-             y: Math.floor(box.top + (y + 0.5) * box.height / Plinkart.canvas.height) };
+    const within = (start, i, size) => {
+      const centre = start + (i + 0.5) * size;
+      return Math.floor(centre) >= start + i * size ? Math.floor(centre) : centre;
+    };
+    return { x: within(box.left, x, box.width / Plinkart.canvas.width),
+             y: within(box.top, y, box.height / Plinkart.canvas.height) };
   }, x, y);
 }
 
