@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/startup.h"
+#include "app/platform_run.h"
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
 #include "files/file_chooser.h"
@@ -66,21 +66,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int ca
   WebOptions options;
   if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
   OnPrintedPage(OfferPrintedPage);
-  try {
-    const auto platform = MakeWebPlatform(options);
-    const std::string picture = linked ? LinkedPicture(*platform) : "";
-    // A visitor may have no keyboard: a click or tap ends the show too.
-    ShowOptions show;
-    show.picture_plays_on = !picture.empty();
-    show.click_ends_show = true;
-    show.calm_palette = calm != 0;
-    const int code = RunProgram(*platform, picture, show);
-    platform->Finish();
-    return code;
-  } catch (const std::runtime_error& e) {
-    std::cerr << "plinkart: " << e.what() << "\n";
-    return 1;
-  }
+  // A visitor may have no keyboard: a click or tap ends the show too.
+  ShowOptions show;
+  show.picture_plays_on = linked != 0;
+  show.click_ends_show = true;
+  show.calm_palette = calm != 0;
+  return RunOnPlatform([&] { return MakeWebPlatform(options); },
+                       [&](Platform& platform) { return linked ? LinkedPicture(platform) : std::string(); }, nullptr,
+                       show);
 }
 
 // The current drawing's file, as a save would write it.

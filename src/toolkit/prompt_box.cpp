@@ -11,9 +11,6 @@ PromptState Prompt;
 
 namespace {
 
-constexpr uint16_t kEnterCode = 13;
-constexpr uint16_t kBackspaceCode = 8;
-
 HelpCue help_cue = nullptr;
 
 int32_t GrownLimit(int32_t limit) { return RoundHalfAway(limit * 1.25); }

@@ -112,7 +112,8 @@ const Plinkart = {
 
   input: {
     keys: [],
-    pointer: { x: 0, y: 0, over: false, held: [0, 0, 0], pressed: [0, 0, 0] },
+    pointer: { x: 0, y: 0, over: false, held: [0, 0, 0] },
+    clicks: [],  // { button, x, y } of every press, in order, until the program takes it
     wake: null,
     // Resolves after ms milliseconds with 0, or at the next input with 1.
     wait(ms) {
@@ -203,23 +204,35 @@ const Plinkart = {
     // Browsers start sound only for a key or click: the first one does.
     allow() {
       this.asked = true;  // a key or click before the sound was set up counts when it is
-      if (this.state !== "blocked") return;
+      if (this.state !== "blocked" || this.resuming) return;
       this.state = "starting";
-      const started = this.context.resume();
-      started.then(() => {
+      this.resume().then(() => {
         this.state = "running";
         Plinkart.say("");
         this.suspendWhenQuiet();
-      });
+      }, () => {});
       setTimeout(() => {
-        if (this.state === "running") return;
+        if (this.state !== "starting") return;
         this.state = "blocked";
         Plinkart.say("The browser keeps the sound off: allow sound for this page (address bar), then press a key.");
       }, 1000);
     },
 
+    // One resume is asked at a time: a browser that never answers (no sound
+    // device) is not asked again at every key, and the program runs silent meanwhile.
+    resuming: null,
+    resume() {
+      if (!this.resuming) {
+        const settled = () => { this.resuming = null; };
+        this.resuming = this.context.resume();
+        this.resuming.then(settled, settled);
+      }
+      return this.resuming;
+    },
+
+    // Until the sound runs, the program keeps its time by the clock and never waits on the queue.
     queuedSeconds() {
-      if (this.state !== "running" && this.state !== "starting") return -1;
+      if (this.state !== "running") return -1;
       return Math.max(0, this.playEnd - this.context.currentTime);
     },
 
@@ -228,7 +241,7 @@ const Plinkart = {
       const samples = new Float32Array(pcm.length);
       for (let i = 0; i < pcm.length; ++i) samples[i] = pcm[i] / 32768;
       const context = this.context;
-      if (this.state === "running" && context.state === "suspended") context.resume();
+      if (context.state === "suspended") this.resume();
       this.playEnd = Math.max(this.playEnd, context.currentTime) + pcm.length / kSampleRate;
       this.node.port.postMessage(samples, [samples.buffer]);
       this.suspendWhenQuiet();
@@ -353,7 +366,7 @@ const Plinkart = {
       const pointer = Plinkart.pointerAt(event);
       if (event.button > 2) return;
       pointer.held[event.button] = 1;  // left, middle, right
-      pointer.pressed[event.button] = 1;
+      Plinkart.input.clicks.push({ button: event.button, x: pointer.x, y: pointer.y });
       event.preventDefault();
       Plinkart.input.woken();
     });
