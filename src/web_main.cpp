@@ -66,7 +66,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int ca
   WebOptions options;
   if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
   OnPrintedPage(OfferPrintedPage);
-  // A visitor may have no keyboard: a click or tap ends the show too.
+  // A visitor may have no keyboard: a click or tap ends the show too, and a
+  // linked song plays on until the visitor acts.
   ShowOptions show;
   show.picture_plays_on = linked != 0;
   show.click_ends_show = true;

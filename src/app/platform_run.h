@@ -15,8 +15,8 @@
 // picture: the picture to open, asked once the platform stands (the page
 // places a drawing from a link first). finished: the exit code once the
 // platform has finished, from the program's (the headless machine adds the
-// requests it could not carry out); the program's own when null.
-// show: how the run shows itself before the user acts (see demo_mode.h).
+// requests it could not carry out); the program's own when null. show: how
+// the title and the demo end (the page's differ from the desktop's).
 int RunOnPlatform(const std::function<std::unique_ptr<Platform>()>& make,
                   const std::function<std::string(Platform&)>& picture,
                   const std::function<int(int code)>& finished = nullptr, const ShowOptions& show = {});

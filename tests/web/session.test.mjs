@@ -7,7 +7,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, freshFolder, openProgram, pagePointOf, root, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, downloadingInto, freshFolder, lacks, openProgram, pagePointOf, root, runHeadless,
+         servedInChromium, sleep } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -104,11 +105,11 @@ test("the restart button and a reload start the program again", async () => {
   await page.close();
 });
 
-test("Ctrl-F5, Ctrl-F6 and Ctrl-F7 download the screen, the sound and the chords", async () => {
-  const page = await openProgram(chromium.browser, `${chromium.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+test("Ctrl-F5, Ctrl-F6 and Ctrl-F7 download the screen, the sound and the chords", { skip: lacks("downloads") },
+     async () => {
   const folder = freshFolder();
-  const cdp = await page.target().createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  const page = await openProgram(await downloadingInto(chromium.browser, folder), `${chromium.url}?seed=${seed}`,
+                                 { firstKey: "ArrowRight" });
   const withCtrl = async (...keys) => {
     await page.keyboard.down("Control");
     for (const key of keys) await page.keyboard.press(key);
