@@ -189,7 +189,7 @@ const Plinkart = {
     } else {
       const number = (Plinkart.downloads[extension] || 0) + 1;
       Plinkart.downloads[extension] = number;
-      link.download = "plinkart-" + String(number).padStart(3, "0") + "." + extension;
+      link.download = Plinkart.askText("plinkart_numbered_name", extension, number);
     }
     if (Plinkart.offered) Plinkart.offered.push({ name: link.download, blob });
     document.body.appendChild(link);
@@ -217,7 +217,7 @@ const Plinkart = {
     Plinkart.canvas.hidden = true;
     Plinkart.running = true;
     const seed = Plinkart.params.get("seed");
-    const linked = Plinkart.share.pending ? 1 : 0;
+    const linked = Plinkart.files.hasFirstPicture() ? 1 : 0;
     const code = await Module.ccall("plinkart_run", "number", ["number", "number"],
                                     [seed === null ? -1 : Number(seed), linked], { async: true });
     Plinkart.running = false;
@@ -294,18 +294,19 @@ var Module = {
   // silent until then, as before the first key).
   onRuntimeInitialized: async () => {
     Plinkart.say("");
-    Plinkart.sound.setUp();
+    const sound = Plinkart.sound.setUp();
+    // The program can be ready before the page's last scripts have run.
+    if (document.readyState === "loading") await new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve));
     // What the last visit kept, and a drawing in the address, are read first.
     await Plinkart.storage.open();
     await Plinkart.share.readLink();
     Plinkart.listen();
     for (const part of [Plinkart.files, Plinkart.share, Plinkart.keybar]) part.listen();
     Plinkart.run();
+    sound.finally(() => Plinkart.storage.keepSite());
   },
 };
 
-// The site keeps itself for offline use where the browser allows it.
-if ("serviceWorker" in navigator) navigator.serviceWorker.register("service_worker.js").catch(() => {});
 
 if (typeof WebAssembly !== "object") {
   Plinkart.say("This browser cannot run WebAssembly, which Plinkart needs.");
