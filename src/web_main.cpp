@@ -12,9 +12,11 @@
 #include <utility>
 #include <string>
 
-#include "app/startup.h"
+#include "app/platform_run.h"
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
+#include "files/file_chooser.h"
+#include "grid/song_grid.h"
 #include "platform/machine.h"
 #include "platform/numbered_file.h"
 #include "platform/web/page_bridge.h"
@@ -29,13 +31,13 @@ namespace {
 // drawing, placed in the drawing folder, or the drawing the last visit left;
 // "" for the title show.
 // clang-format off
-EM_JS(void, js_place_linked_drawing, (char* name, int name_size), {
+EM_JS(void, js_first_picture, (char* name, int name_size), {
   stringToUTF8(Plinkart.files.firstPicture(), name, name_size);
 });
 // clang-format on
 
 // The picture to open first, once the drawing folder stands as at any start.
-std::string LinkedPicture(Platform& platform) {
+std::string FirstPicture(Platform& platform) {
   UsePlatform(&platform);
   try {
     PrepareDrawingFolder();
@@ -43,7 +45,7 @@ std::string LinkedPicture(Platform& platform) {
     return "";  // the run says why again
   }
   char name[256] = {};
-  js_place_linked_drawing(name, sizeof name);
+  js_first_picture(name, sizeof name);
   return name;
 }
 
@@ -57,9 +59,11 @@ void OfferPrintedPage(const std::vector<uint8_t>& stream) {
 }  // namespace
 
 // seed: the page's ?seed=N, or negative for one from the clock. linked: the
-// page holds a drawing (a link's, the last visit's) to be opened as a picture
-// named on the command line is.
-extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked) {
+// page holds a drawing from a link, to be opened as a picture named on the
+// command line is (as the last visit's drawing is), and played until the
+// visitor acts. calm: the visitor asks
+// for less motion.
+extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int calm) {
   // The page's file system reports a mask that would make every file unreadable.
   umask(022);
   // The drawing folder and plinka.cfg live in the user's home of the page's file system.
@@ -67,16 +71,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked) {
   WebOptions options;
   if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
   OnPrintedPage(OfferPrintedPage);
-  try {
-    const auto platform = MakeWebPlatform(options);
-    const std::string picture = linked ? LinkedPicture(*platform) : "";
-    const int code = RunProgram(*platform, picture);
-    platform->Finish();
-    return code;
-  } catch (const std::runtime_error& e) {
-    std::cerr << "plinkart: " << e.what() << "\n";
-    return 1;
-  }
+  // A visitor may have no keyboard: a click or tap ends the show too, and a
+  // linked song plays on until the visitor acts.
+  ShowOptions show;
+  show.picture_plays_on = linked != 0;
+  show.click_ends_show = true;
+  show.calm_palette = calm != 0;
+  return RunOnPlatform([&] { return MakeWebPlatform(options); },
+                       [&](Platform& platform) { return FirstPicture(platform); }, show);
 }
 
 // The current drawing's file, as a save would write it.
@@ -91,6 +93,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_drawing_name() { return Dra
 
 // Whether a name may stand in the drawing folder, by the program's own rule.
 extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_plain_name(const char* name) { return IsPlainFileName(name) ? 1 : 0; }
+
+// The name of a pitch class 1..12 ("" for 0, a rest), for the page's note keys.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_note_name(int pitch_class) {
+  return pitch_class >= 1 && pitch_class <= 12 ? NoteNames[pitch_class] : "";
+}
+
+// The keys that answer the list of stored drawings with the name at pixel
+// (x, y) of the screen; "" when none is listed there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_listed_answer_at(int x, int y) {
+  static std::string keys;
+  keys = ListedAnswerAt(x, y);
+  return keys.c_str();
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Clicks at cell centres paint those cells whatever the page's zoom: the
 // pointer is turned into picture pixels through the same layout as the window.
-// And an idle editor hands the page control a frame at a time, no more often.
+// Every click is kept, with the sound running and with a sound that never
+// starts. And an idle editor hands the page control a frame at a time, no more often.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, lacks, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -13,7 +14,8 @@ const cells = [[84, 50], [114, 80], [204, 140]];
 // Page sizes in CSS pixels and device pixels per CSS pixel: the picture at
 // scale 1 and at scale 3 on a screen of twice the density.
 for (const zoom of [{ width: 1000, height: 800, scale: 1 }, { width: 1100, height: 800, scale: 2 }]) {
-  test(`clicks paint the cells under them at ${zoom.width} x ${zoom.height}, ${zoom.scale} device pixels a pixel`, async () => {
+  test(`clicks paint the cells under them at ${zoom.width} x ${zoom.height}, ${zoom.scale} device pixels a pixel`,
+       { skip: zoom.scale !== 1 && lacks("deviceScale") }, async () => {
     const tokens = cells.map(([x, y]) => `click:${x},${y} wait:1000`).join(" ");
     const headless = runHeadless(["--seed", "3", "--keys", `d wait:500 ${tokens} shot:clicked.png Esc`]);
     const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`, zoom);
@@ -26,6 +28,44 @@ for (const zoom of [{ width: 1000, height: 800, scale: 1 }, { width: 1100, heigh
     }
     const differing = await canvasMatches(page, path.join(headless, "clicked.png"));
     assert.equal(differing, 0, `${differing} pixels differ from ${headless}/clicked.png`);
+    await page.close();
+  });
+}
+
+// A browser without a sound device: resume() neither succeeds nor fails.
+function soundNeverStarts() {
+  window.resumes = 0;
+  AudioContext.prototype.resume = () => {
+    ++window.resumes;
+    return new Promise(() => {});
+  };
+}
+
+for (const [sound, stub] of [["running", null], ["that never starts", soundNeverStarts]]) {
+  test(`two clicks 600 ms apart both paint, with a sound ${sound}`, async () => {
+    const [first, second] = cells;
+    const headless = runHeadless(["--seed", "3", "--keys",
+                                  `d wait:500 click:${first} wait:600 click:${second} wait:1500 shot:clicked.png Esc`]);
+    const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`);
+    if (stub) {
+      await page.evaluateOnNewDocument(stub);
+      await page.reload();
+      await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden,
+                                 { timeout: 30000 });
+    }
+    await page.keyboard.press("d");
+    if (!stub) await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 10000 });
+    await sleep(500);
+    for (const [x, y] of [first, second]) {
+      const point = await pagePointOf(page, x, y);
+      await page.mouse.click(point.x, point.y);
+      await sleep(600);
+    }
+    const differing = await canvasMatches(page, path.join(headless, "clicked.png"));
+    assert.equal(differing, 0, `${differing} pixels differ from ${headless}/clicked.png`);
+    // A sound that never starts is asked to once, not at every key and click.
+    if (stub) assert.equal(await page.evaluate(() => window.resumes), 1);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 }

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { openProgram, runHeadless, servedInChromium, sleep, wavSamples } from "./support.mjs";
+import { listenToSpeakers, openProgram, runHeadless, servedInChromium, sleep, wavSamples } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -30,17 +30,20 @@ function firstDifference(a, b, count) {
   return -1;
 }
 
-// Types keys into the page and gives every sample the page handed over meanwhile.
+// Types keys into the page; gives every sample the page handed over meanwhile,
+// and every sample that reached the speakers.
 async function recordPage(page, act, settleMs) {
   await page.evaluate(() => { Plinkart.sound.recording = []; });
+  const speakers = await listenToSpeakers();
   await act();
   await sleep(settleMs);
+  const heard = await speakers();
   const blocks = await page.evaluate(() => {
     const recorded = Plinkart.sound.recording;
     Plinkart.sound.recording = null;
     return recorded.map((block) => Array.from(block));
   });
-  return Int16Array.from(blocks.flat());
+  return { handed: Int16Array.from(blocks.flat()), heard };
 }
 
 test("the first key starts the sound; notes and a players' chord are the headless samples", async () => {
@@ -72,7 +75,10 @@ test("the first key starts the sound; notes and a players' chord are the headles
   const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
   // Five notes back to back, and most of their tail (the page's ends after a quarter of a second).
   const noteSamples = samplesOf(5 * kNoteLevels) + kSamplesPerSecond / 5;
-  assert.equal(firstDifference(fromFirstSound(typed), wantNotes, noteSamples), -1, "the typed notes differ");
+  assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, noteSamples), -1, "the typed notes differ");
+  // What reached the speakers too: a stall of the browser's clock shows there as a gap.
+  assert.equal(firstDifference(fromFirstSound(typed.heard), wantNotes, noteSamples), -1,
+               "the typed notes differ at the speakers");
 
   await page.close();
 
@@ -88,8 +94,10 @@ test("the first key starts the sound; notes and a players' chord are the headles
   }, 1500);
   await page.keyboard.press("F6");
   const wantChord = fromFirstSound(wavSamples(path.join(chord, "chord.wav")));
-  assert.equal(firstDifference(fromFirstSound(played), wantChord, kChordSamples), -1,
+  assert.equal(firstDifference(fromFirstSound(played.handed), wantChord, kChordSamples), -1,
                "the players' first chord differs");
+  assert.equal(firstDifference(fromFirstSound(played.heard), wantChord, kChordSamples), -1,
+               "the players' first chord differs at the speakers");
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -23,7 +23,8 @@ constexpr int kIdlePollsOfAWait = 10;
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
+    : options_(std::move(options)), clicks_(kClickHoldMs * kTicksPerMs) {
   if (!options_.audio_out_path.empty()) {
     sound_ = std::make_unique<SpeakerSound>();
     wav_ = std::make_unique<WavWriter>(options_.audio_out_path);
@@ -67,7 +68,7 @@ int64_t HeadlessPlatform::IdleTicks() const {
   if (idle_polls_ < kIdlePollsOfAWait) return kTicksPerMs;
   const auto& script = options_.script;
   int64_t until = next_event_ < script.size() ? script[next_event_].at_ms * kTicksPerMs : INT64_MAX;
-  if (click_held_) until = std::min(until, now_ticks_ + button_release_ticks_ - LookingTicks());
+  if (const auto release = clicks_.ReleaseAt()) until = std::min(until, now_ticks_ + *release - LookingTicks());
   if (clock_read_) until = std::min(until, (now_ticks_ / kTicksPerSecond + 1) * kTicksPerSecond);
   if (until == INT64_MAX) return kTicksPerMs;
   const int64_t polls_to_reach = (until - now_ticks_ + kTicksPerMs - 1) / kTicksPerMs;
@@ -85,7 +86,7 @@ void HeadlessPlatform::DeliverArrived() {
         keys_arrived_ += event.bytes.size();
         break;
       case ScriptEvent::kClick:
-        clicks_.emplace_back(event.x, event.y);
+        clicks_.Press(Click{0, event.x, event.y});
         break;
       case ScriptEvent::kMove:
         mouse_.SetPosition(event.x, event.y);
@@ -108,9 +109,9 @@ void HeadlessPlatform::TakeDueShots() {
 // mouse at all: one waiting at a question would otherwise wait for ever.
 bool HeadlessPlatform::ScriptUsedUp() {
   if (next_event_ < options_.script.size() || !buffer_.empty() || !pending_shots_.empty()) return false;
-  if (click_held_ && LookingTicks() < button_release_ticks_) return false;
+  if (const auto release = clicks_.ReleaseAt(); release && LookingTicks() < *release) return false;
   const bool mouse_read = std::exchange(mouse_read_, false);
-  return clicks_.empty() || !mouse_read;
+  return !clicks_.Pending() || !mouse_read;
 }
 
 bool HeadlessPlatform::KeyWaiting() {
@@ -200,18 +201,12 @@ bool HeadlessPlatform::MousePresent() { return options_.mouse; }
 
 MouseState HeadlessPlatform::Mouse() {
   mouse_read_ = true;
-  if (click_held_ && LookingTicks() >= button_release_ticks_) {
-    click_held_ = false;
-    clicks_.pop_front();
-  }
-  if (!click_held_ && !clicks_.empty()) {
-    idle_polls_ = 0;  // the program may act on the click
-    click_held_ = true;
-    button_release_ticks_ = LookingTicks() + kClickHoldMs * kTicksPerMs;
-  }
+  const std::optional<int64_t> held_until = clicks_.ReleaseAt();
+  const std::optional<Click> click = clicks_.Read(LookingTicks());
+  if (click && clicks_.ReleaseAt() != held_until) idle_polls_ = 0;  // a new click: the program may act on it
   // A held click stays where it was made, wherever the program has put the pointer since.
-  if (click_held_) mouse_.SetPosition(clicks_.front().first, clicks_.front().second);
-  mouse_.SetButtons(click_held_, false, false);
+  if (click) mouse_.SetPosition(click->x, click->y);
+  mouse_.SetButtons(click.has_value(), false, false);
   return mouse_.Status();
 }
 

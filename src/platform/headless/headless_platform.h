@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/click_hold.h"
 #include "platform/headless/key_script.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
@@ -87,16 +88,12 @@ class HeadlessPlatform : public Platform {
   size_t keys_arrived_ = 0, keys_read_ = 0;
   std::vector<std::pair<size_t, std::string>> pending_shots_;  // keys that must be read first, file
   MouseDriver mouse_;
-  // Clicks not yet seen long enough, the first of them held (where it was
-  // made) from the program's first read of the buttons after it, for the
-  // click's hold; then the next one is.
-  // The hold runs only outside chords: a chord keeps the program from looking
-  // at the buttons, and the click must still be there when it looks again.
-  std::deque<std::pair<int, int>> clicks_;
-  bool click_held_ = false;
+  // The script's clicks, held on the LookingTicks() line: the hold runs only
+  // outside chords, for a chord keeps the program from looking at the
+  // buttons, and the click must still be there when it looks again.
+  ClickHold clicks_;
   int64_t chord_ticks_ = 0;  // simulated time spent sounding chords
   int64_t LookingTicks() const { return now_ticks_ - chord_ticks_; }
-  int64_t button_release_ticks_ = 0;  // on the LookingTicks() line
   bool mouse_read_ = false;  // since the last check whether the script is used up
   // Idle polls in a row with nothing else done or seen to change meanwhile
   // (no delay, chord or key read, no new second of the time of day read), and

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "platform/click_hold.h"
 #include "platform/mouse_driver.h"
 #include "platform/png_file.h"
 #include "platform/raster/raster.h"
@@ -36,7 +36,7 @@ constexpr int kWaitSliceMs = 5;
 // often a second while nothing happens.
 constexpr int kIdleWaitMs = 16;
 // Shorter than the editor's wait after a click, so one click is one command.
-constexpr int kClickSeenMs = 150;
+constexpr int64_t kClickHoldUs = 150000;
 
 // SDL falls back to these when no display can be opened; they show nothing.
 const char* const kInvisibleVideoDrivers[] = {"offscreen", "dummy", "evdev"};
@@ -330,7 +330,10 @@ class WindowPlatform final : public Platform {
       case SDL_MOUSEBUTTONDOWN: {
         const int b = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
         if (window_ && event.button.windowID == SDL_GetWindowID(window_->Window()))
-          presses_.push_back({b, window_->PictureAt(Point{event.button.x, event.button.y})});
+        {
+          const Point at = window_->PictureAt(Point{event.button.x, event.button.y});
+          clicks_.Press(Click{b, at.x, at.y});
+        }
         break;
       }
       default:
@@ -376,33 +379,24 @@ class WindowPlatform final : public Platform {
 
   // The hand's pointer, in pixels of the picture: the driver takes it when it
   // has moved (the program's own place stands until then), and the buttons.
-  // The program reads the buttons between notes, and a cell it draws reads
-  // them too: each click, however quick and however busy the program was, is
-  // reported where it was made, held from the program's first read after it
-  // until kClickSeenMs later, so the editor's own read still sees it; clicks
-  // made meanwhile follow one by one.
   void ReadPointer() {
     if (!window_ || screen_ == nullptr || !screen_->Active()) return;
-    const Clock::time_point now = Clock::now();
-    if (press_seen_ && now - *press_seen_ >= std::chrono::milliseconds(kClickSeenMs)) {
-      presses_.pop_front();
-      press_seen_.reset();
-    }
-    if (!press_seen_ && !presses_.empty()) press_seen_ = now;
+    const std::optional<Click> click =
+        clicks_.Read(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count());
     // A held click stays where it was made, wherever the program has put the pointer since.
-    if (press_seen_) mouse_.SetPosition(presses_.front().point.x, presses_.front().point.y);
+    if (click) mouse_.SetPosition(click->x, click->y);
     int window_x = 0, window_y = 0;
     const Uint32 buttons = SDL_GetMouseState(&window_x, &window_y);
     if (SDL_GetMouseFocus() == window_->Window()) {
       const Point pointer = window_->PictureAt(Point{window_x, window_y});
       const bool moved = !pointer_known_ || pointer.x != pointer_.x || pointer.y != pointer_.y;
-      if (moved && !press_seen_) mouse_.SetPosition(pointer.x, pointer.y);
+      if (moved && !click) mouse_.SetPosition(pointer.x, pointer.y);
       pointer_ = pointer;
       pointer_known_ = true;
     }
     bool held[3] = {(buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_MMASK) != 0,
                     (buttons & SDL_BUTTON_RMASK) != 0};
-    if (press_seen_) held[presses_.front().button] = true;
+    if (click) held[click->button] = true;
     mouse_.SetButtons(held[0], held[1], held[2]);
   }
 
@@ -447,12 +441,7 @@ class WindowPlatform final : public Platform {
   Point pointer_;  // the hand's pointer when last read, in picture pixels
   bool pointer_known_ = false;
   bool pointer_shown_ = true;  // the system pointer over the window
-  struct Press {
-    int button;  // 0 left, 1 middle, 2 right
-    Point point;  // in picture pixels
-  };
-  std::deque<Press> presses_;  // clicks not yet seen long enough by the program
-  std::optional<Clock::time_point> press_seen_;  // when the program first read the first of them
+  ClickHold clicks_{kClickHoldUs};
   bool close_requested_ = false;
   bool waited_since_poll_ = true;
   Clock::time_point last_pump_;  // events were last taken in then

@@ -110,7 +110,6 @@ Plinkart.files = {
   // drawing, or the drawing the last visit left; "" for the title show.
   // A visit with ?seed=N starts as "plinkart --seed N" does, with the title show.
   resumes: () => !Plinkart.params.has("seed") && Boolean(Plinkart.storage.work || Plinkart.storage.touched),
-  hasFirstPicture: () => Boolean(Plinkart.share.pending) || Plinkart.files.resumes(),
   firstPicture() {
     // Esc and "Start again": the drawing the last run left.
     if (Plinkart.exitCode !== undefined) Plinkart.storage.keepWork(true);

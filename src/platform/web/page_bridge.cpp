@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/cp437.h"
+
 // Each function below runs in the page; Plinkart is the page's object (web.js).
 // clang-format off
 EM_JS(int, js_next_key, (char* name, int name_size, char* text, int text_size), {
@@ -13,9 +15,16 @@ EM_JS(int, js_next_key, (char* name, int name_size, char* text, int text_size), 
 });
 EM_JS(void, js_read_pointer, (int* out), {
   const p = Plinkart.input.pointer;
-  const values = [p.x, p.y, p.over, p.held[0], p.held[1], p.held[2], p.pressed[0], p.pressed[1], p.pressed[2]];
-  p.pressed = [0, 0, 0];
+  const values = [p.x, p.y, p.over, p.held[0], p.held[1], p.held[2]];
   for (let i = 0; i < values.length; ++i) HEAP32[(out >> 2) + i] = values[i] ? values[i] : 0;
+});
+EM_JS(int, js_next_click, (int* out), {
+  const click = Plinkart.input.clicks.shift();
+  if (!click) return 0;
+  HEAP32[out >> 2] = click.button;
+  HEAP32[(out >> 2) + 1] = click.x;
+  HEAP32[(out >> 2) + 2] = click.y;
+  return 1;
 });
 EM_JS(void, js_page_size, (int* out), {
   const size = Plinkart.screen.pageSize();
@@ -51,6 +60,9 @@ EM_JS(void, js_show_closing_page, (const uint32_t* code_points, int count), {
   for (let i = 0; i < points.length; i += 4096) text += String.fromCodePoint(...points.subarray(i, i + 4096));
   Plinkart.closed(text);
 });
+EM_JS(void, js_announce, (const uint32_t* code_points, int count, int asking), {
+  Plinkart.announce(String.fromCodePoint(...HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count)), asking !== 0);
+});
 // clang-format on
 
 namespace page {
@@ -70,16 +82,19 @@ KeyEvent NextKey() {
 }
 
 Pointer ReadPointer() {
-  int values[9] = {};
+  int values[6] = {};
   js_read_pointer(values);
   Pointer pointer;
   pointer.client = Point{values[0], values[1]};
   pointer.over = values[2] != 0;
-  for (int b = 0; b < 3; ++b) {
-    pointer.held[b] = values[3 + b] != 0;
-    pointer.pressed[b] = values[6 + b] != 0;
-  }
+  for (int b = 0; b < 3; ++b) pointer.held[b] = values[3 + b] != 0;
   return pointer;
+}
+
+std::optional<PageClick> NextClick() {
+  int values[3] = {};
+  if (js_next_click(values) == 0) return std::nullopt;
+  return PageClick{values[0], Point{values[1], values[2]}};
 }
 
 WindowSize PageSize() {
@@ -115,6 +130,15 @@ double NowMs() { return js_now_ms(); }
 
 void ShowClosingPage(const std::vector<uint32_t>& code_points) {
   js_show_closing_page(code_points.data(), static_cast<int>(code_points.size()));
+}
+
+void Announce(const std::string& text, bool asking) {
+  std::vector<uint32_t> code_points;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    code_points.push_back(byte < 128 ? byte : Cp437ToUnicode(byte));
+  }
+  js_announce(code_points.data(), static_cast<int>(code_points.size()), asking ? 1 : 0);
 }
 
 }  // namespace page

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,16 @@ struct Pointer {
   Point client;        // in device pixels of the page
   bool over = false;   // over the page at all
   bool held[3] = {};   // left, middle, right held now
-  bool pressed[3] = {};  // went down since the last look
 };
 Pointer ReadPointer();
+
+// A button went down: which (0 left, 1 middle, 2 right) and where, in device
+// pixels of the page. Clicks come in the order they were made.
+struct PageClick {
+  int button = 0;
+  Point client;
+};
+std::optional<PageClick> NextClick();
 
 // The page's size in device pixels.
 WindowSize PageSize();
@@ -58,5 +66,9 @@ double NowMs();
 
 // The program has ended: the page shows its last text page.
 void ShowClosingPage(const std::vector<uint32_t>& code_points);
+
+// Words for the page's screen reader (code page 437); asking: a question
+// whose typed answer the program waits for.
+void Announce(const std::string& text, bool asking);
 
 }  // namespace page

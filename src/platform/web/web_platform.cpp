@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/click_hold.h"
 #include "platform/cp437.h"
 #include "platform/mouse_driver.h"
 #include "platform/picture_layout.h"
@@ -32,7 +33,7 @@ constexpr int kWaitSliceMs = 5;
 // several times what it costs the window.
 constexpr int kIdleWaitMs = 50;
 // Shorter than the editor's wait after a click, so one click is one command.
-constexpr double kClickSeenMs = 150;
+constexpr int64_t kClickHoldUs = 150000;
 
 class WebPlatform final : public Platform {
  public:
@@ -43,6 +44,7 @@ class WebPlatform final : public Platform {
   void LeavingGraphics() override {
     page::HideScreen();
     shown_pixels_.clear();
+    console_.str("");  // what was written before the screen opened is not on the closing page
   }
 
   bool KeyWaiting() override {
@@ -135,6 +137,7 @@ class WebPlatform final : public Platform {
   }
 
   std::ostream& Console() override { return console_; }
+  void Announce(const std::string& text, bool asking) override { page::Announce(text, asking); }
 
   // The text left on the screen becomes the page's closing page.
   void Finish() override {
@@ -206,32 +209,30 @@ class WebPlatform final : public Platform {
   }
 
   PictureArea Area() const {
-    return FitPicture(page_.width, page_.height, screen_->Width(), screen_->Height());
+    return FillPicture(page_.width, page_.height, screen_->Width(), screen_->Height());
   }
 
   // The hand's pointer, in pixels of the picture: the driver takes it when it
   // has moved (the program's own place stands until then), and the buttons.
   void ReadPointer() {
     if (screen_ == nullptr || !screen_->Active() || shown_pixels_.empty()) return;
+    for (auto press = page::NextClick(); press; press = page::NextClick()) {
+      const Point at = PicturePixelAt(Area(), screen_->Width(), screen_->Height(), press->client);
+      clicks_.Press(Click{press->button, at.x, at.y});
+    }
+    const std::optional<Click> click = clicks_.Read(static_cast<int64_t>(page::NowMs() * 1000));
+    // A held click stays where it was made, wherever the program has put the pointer since.
+    if (click) mouse_.SetPosition(click->x, click->y);
     const page::Pointer pointer = page::ReadPointer();
     if (pointer.over) {
       const Point at = PicturePixelAt(Area(), screen_->Width(), screen_->Height(), pointer.client);
       const bool moved = !pointer_known_ || at.x != pointer_.x || at.y != pointer_.y;
-      if (moved) mouse_.SetPosition(at.x, at.y);
+      if (moved && !click) mouse_.SetPosition(at.x, at.y);
       pointer_ = at;
       pointer_known_ = true;
     }
-    // A quick click is reported as held from its first read until
-    // kClickSeenMs later, so the editor's own read still sees it.
     bool held[3] = {pointer.held[0], pointer.held[1], pointer.held[2]};
-    const double now = page::NowMs();
-    for (int b = 0; b < 3; ++b) {
-      if (pointer.pressed[b]) pressed_[b] = true, first_seen_ms_[b] = -1;
-      if (!pressed_[b]) continue;
-      if (first_seen_ms_[b] < 0) first_seen_ms_[b] = now;
-      if (now - first_seen_ms_[b] < kClickSeenMs) held[b] = true;
-      else pressed_[b] = false;
-    }
+    if (click) held[click->button] = true;
     mouse_.SetButtons(held[0], held[1], held[2]);
   }
 
@@ -296,8 +297,7 @@ class WebPlatform final : public Platform {
   Point pointer_;  // the hand's pointer when last read, in picture pixels
   bool pointer_known_ = false;
   bool pointer_shown_ = true;
-  std::array<bool, 3> pressed_{};  // left, middle, right pressed and not yet seen long enough
-  std::array<double, 3> first_seen_ms_{};
+  ClickHold clicks_{kClickHoldUs};
   bool waited_since_poll_ = true;
   int tone_hz_ = 0;
   std::vector<int> sounding_notes_;  // of the next SpeakerLevels
