@@ -35,10 +35,11 @@ const kLacks = {
     narrowWindow: "MiniBrowser's window is never narrower than its toolbar",
     preload: "WebDriver classic cannot run a script before the page's own",
     downloads: "WebKitGTK's driver cannot say where downloads go",
+    permissions: "WebKitGTK's driver grants no permissions",
     phone: "WebKitGTK's driver makes no phone: no touch screen, no device scale, no window as narrow",
   },
 };
-export const lacks = (what) => kLacks[engine]?.[what] || false;
+export const lacks = (what, which = engine) => kLacks[which]?.[what] || false;
 
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
 
