@@ -183,8 +183,10 @@ class WebKitPage {
   // Resolves once fn(...args) is true in the page, polled there (and again
   // after a dialog the page opened, once it is answered).
   async waitForFunction(fn, { timeout = 30000 } = {}, ...args) {
-    const poll = () => this.evaluateOnce(async (source, timeout, args) => {
-      const test = (0, eval)(source);
+    // The function's source is written into the script: the page's
+    // Content-Security-Policy forbids eval, not the driver's own scripts.
+    const poll = () => this.evaluateOnce(`async (timeout, args) => {
+      const test = ${fn};
       const end = performance.now() + timeout;
       for (;;) {
         const value = await test(...args);
@@ -192,7 +194,7 @@ class WebKitPage {
         if (performance.now() > end) return false;
         await new Promise((resolve) => setTimeout(resolve, 50));
       }
-    }, fn.toString(), timeout, args);
+    }`, timeout, args);
     let found;
     for (;;) {
       try {
@@ -207,13 +209,12 @@ class WebKitPage {
   }
 
   async $eval(selector, fn, ...args) {
-    return this.evaluate((selector, source, args) => (0, eval)(source)(document.querySelector(selector), ...args),
-                         selector, fn.toString(), args);
+    return this.evaluate(`(selector, args) => (${fn})(document.querySelector(selector), ...args)`, selector, args);
   }
 
   async $$eval(selector, fn, ...args) {
-    return this.evaluate((selector, source, args) => (0, eval)(source)([...document.querySelectorAll(selector)], ...args),
-                         selector, fn.toString(), args);
+    return this.evaluate(`(selector, args) => (${fn})([...document.querySelectorAll(selector)], ...args)`,
+                         selector, args);
   }
 
   async waitForSelector(selector, { visible = false } = {}) {
