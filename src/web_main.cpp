@@ -14,9 +14,9 @@
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
 #include "platform/machine.h"
+#include "platform/printer_port.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_printer.h"
 #include "toolkit/print_preview.h"
 #include "toolkit/program_exit.h"
 
