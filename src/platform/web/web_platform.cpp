@@ -109,6 +109,8 @@ class PageHost final : public RealTimeHost {
 
   double QueuedSeconds() override { return page::SoundQueuedSeconds(); }
   void QueueSound(const std::vector<int16_t>& pcm) override { page::PlaySound(pcm); }
+  void OpenSound() override { page::WakeSound(); }
+  void RestSound() override { page::RestSound(); }
   double ChordMarginSeconds() const override { return kChordMarginSeconds; }
   double FillBelowSeconds() const override { return kFillBelowSeconds; }
 
