@@ -48,7 +48,7 @@ target_link_options(plinkart PRIVATE
   # The drawing folder and plinka.cfg are kept in the browser's IndexedDB.
   -lidbfs.js
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/drawing@/plinkart/drawing"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/help@/plinkart/help")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/page/help@/plinkart/help")
 
 # The page around the program: copied as they stand. The icons are the
 # desktop's, drawn by plinkart_icongen in the desktop build (which has the PNG

@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   openbox x11-utils imagemagick  # window tests: a window manager, xwininfo and xprop, screen grabs
   emscripten chromium  # the page's build (scripts/web.sh) and its tests (tests/web)
+  firefox-esr webkit2gtk-driver  # the page's tests in Firefox and in WebKitGTK's MiniBrowser
+  pulseaudio pulseaudio-utils gstreamer1.0-plugins-good  # a sound server for the browsers to play to; WebKit's way to it
 )
 # The page's tests run under node with npm; a node already on the machine is used as it is.
 command -v node >/dev/null || packages+=(nodejs)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Plinkart for a web browser into build-web/site/ (static files any web
 # host can serve) with Debian's emscripten, then serves it on
-# http://127.0.0.1:${PORT:-8080}/.  --build: only build.
+# http://127.0.0.1:${PORT:-8080}/ as scripts/serve_site.py does.  --build: only build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_only=false
@@ -21,6 +21,5 @@ cmake --build "$root/build-web" -j "${JOBS:-2}"
 echo "web.sh: built $root/build-web/site"
 $build_only && exit 0
 
-port=${PORT:-8080}
-echo "Plinkart: open http://127.0.0.1:$port/ (Ctrl-C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build-web/site"
+# Served as a host should serve it: compressed, typed, revalidated (README, "In a browser").
+exec python3 "$root/scripts/serve_site.py" "$root/build-web/site" "${PORT:-8080}"

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 
-#include "app/startup.h"
+#include "app/platform_run.h"
 #include "platform/dos_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/printer_port.h"
@@ -114,7 +116,7 @@ bool OutputsCollide(const std::vector<Output>& outputs) {
 
 // Every file the headless run is asked to write, checked before it starts:
 // each can be written, and no two are one file, nor the printer's.
-bool OutputsWritable(const HeadlessOptions& options, const std::string& printer) {
+bool HeadlessOutputsWritable(const HeadlessOptions& options, const std::string& printer) {
   std::vector<Output> outputs;
   if (!options.screenshot_path.empty()) outputs.push_back({"--screenshot", options.screenshot_path});
   if (!options.audio_out_path.empty()) outputs.push_back({"--audio-out", options.audio_out_path});
@@ -132,14 +134,19 @@ bool OutputsWritable(const HeadlessOptions& options, const std::string& printer)
   return !OutputsCollide(outputs);
 }
 
-}  // namespace
+// What the command line says, before its options are checked against each other.
+struct Given {
+  bool headless = false, fullscreen = false, mouse = false, no_mouse = false;
+  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out, midi_out;
+  std::optional<uint32_t> seed;
+  int scale = 0;
+  std::string picture, printer = "plinka.prn";
+  std::vector<std::string> print_preview;
+};
 
-int main(int argc, char** argv) {
-  // A file-size limit (a full disk to the program) and a reader of standard
-  // output that went away are errors for the write that meets them to report;
-  // by default either signal ends the program without a word, mid-save.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
+// The exit code when the process ends here: help, version, or a command line
+// that does not read.
+std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
   CLI::App app{
       "Plinkart: music drawn as a grid of coloured dots, played by wandering players on a PC speaker.\n"
       "Without options it opens a window; PICTURE names a picture in the drawing folder (no extension).",
@@ -162,43 +169,40 @@ int main(int argc, char** argv) {
       "  printer stream runs off the preview's page; 2 bad command line or key script (also a file to read\n"
       "  that cannot be read, an output that cannot be written, two outputs naming one file).");
 
-  bool headless = false, fullscreen = false, mouse = false, no_mouse = false;
-  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out, midi_out;
-  std::optional<uint32_t> seed;
-  int scale = 0;
-  std::string picture, printer = "plinka.prn";
-  std::vector<std::string> print_preview;
-  app.add_flag("--headless", headless, "no window, no sound device; time is simulated; input from --keys/--keys-file");
-  app.add_option("--keys", keys, "key script (below)")->type_name("SCRIPT");
-  app.add_option("--keys-file", keys_file, "key script read from a file")->type_name("FILE");
-  app.add_option("--screenshot", screenshot, "PNG of the last screen shown before graphics mode is left")
+  app.add_flag("--headless", given.headless,
+               "no window, no sound device; time is simulated; input from --keys/--keys-file");
+  app.add_option("--keys", given.keys, "key script (below)")->type_name("SCRIPT");
+  app.add_option("--keys-file", given.keys_file, "key script read from a file")->type_name("FILE");
+  app.add_option("--screenshot", given.screenshot, "PNG of the last screen shown before graphics mode is left")
       ->type_name("FILE");
-  app.add_option("--adapter", adapter_name,
+  app.add_option("--adapter", given.adapter_name,
                  "the display adapter the program finds: vga (default), ega, ega-low, ega64,\n"
                  "ega-mono, cga, mcga, att, ibm8514, pc3270, herc, none")
       ->type_name("NAME");
-  app.add_flag("--mouse", mouse, "a mouse driver is present (window default)");
-  app.add_flag("--no-mouse", no_mouse, "no mouse driver (headless default)");
-  app.add_option("--seed", seed, "seed of the random generator (default: from the clock)")->type_name("N");
-  app.add_option("--time", time_text, "headless only: time of day at start (default 12:00:00)")
+  app.add_flag("--mouse", given.mouse, "a mouse driver is present (window default)");
+  app.add_flag("--no-mouse", given.no_mouse, "no mouse driver (headless default)");
+  app.add_option("--seed", given.seed, "seed of the random generator (default: from the clock)")->type_name("N");
+  app.add_option("--time", given.time_text, "headless only: time of day at start (default 12:00:00)")
       ->type_name("HH:MM:SS");
-  app.add_option("--audio-out", audio_out, "headless only: WAV (mono, 16-bit, 48 kHz) of everything the speaker played")
+  app.add_option("--audio-out", given.audio_out,
+                 "headless only: WAV (mono, 16-bit, 48 kHz) of everything the speaker played")
       ->type_name("FILE");
-  app.add_option("--midi-out", midi_out,
+  app.add_option("--midi-out", given.midi_out,
                  "Standard MIDI File of every chord the speaker played (the beep left out);\n"
                  "one tick is one speaker-loop iteration, 1/40,160 s")
       ->type_name("FILE");
-  app.add_option("--scale", scale, "window only: start size, N times 640 x 480 (default: the largest that fits)")
+  app.add_option("--scale", given.scale, "window only: start size, N times 640 x 480 (default: the largest that fits)")
       ->check(CLI::Range(1, 16))
       ->option_text("N");
-  app.add_flag("--fullscreen", fullscreen, "window only: start in fullscreen");
-  app.add_option("--printer", printer, "file or device the printer's bytes are appended to (default plinka.prn)")
+  app.add_flag("--fullscreen", given.fullscreen, "window only: start in fullscreen");
+  app.add_option("--printer", given.printer, "file or device the printer's bytes are appended to (default plinka.prn)")
       ->type_name("FILE");
-  app.add_option("--print-preview", print_preview, "draw the printer bytes IN as the printed page (at most 22 inches long,\n"
+  app.add_option("--print-preview", given.print_preview,
+                 "draw the printer bytes IN as the printed page (at most 22 inches long,\n"
                  "13.6 wide) into the PNG OUT, and end")
       ->expected(2)
       ->option_text("IN OUT");
-  app.add_option("PICTURE", picture, "picture to open from the drawing folder")->type_name("");
+  app.add_option("PICTURE", given.picture, "picture to open from the drawing folder")->type_name("");
 
   try {
     app.parse(argc, argv);
@@ -211,77 +215,123 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return UsageError(e.what());
   }
+  return std::nullopt;
+}
 
-  if (!print_preview.empty()) {
-    if (OutputsCollide({{"--print-preview", print_preview[0]}, {"", print_preview[1]}})) return kUsageError;
-    return RunPrintPreview(print_preview[0], print_preview[1]);
-  }
-  Printer().Use(printer);
+// The run the command line asks for: a printed page drawn, the window, or the
+// headless machine.
+struct Options {
+  std::vector<std::string> print_preview;  // IN OUT
+  bool headless = false;
+  WindowOptions window;
+  HeadlessOptions machine;
+  std::string picture, printer;
+};
 
-  const auto adapter = AdapterNames().find(adapter_name);
-  if (adapter == AdapterNames().end()) return UsageError("unknown adapter '" + adapter_name + "'");
-  if (mouse && no_mouse) return UsageError("--mouse and --no-mouse exclude each other");
-  if (!keys.empty() && !keys_file.empty()) return UsageError("give --keys or --keys-file, not both");
+// The command line as one Options value. The exit code when the process ends
+// here: help, version, or a command line that makes no sense (said on
+// standard error).
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
+  Given given;
+  if (const std::optional<int> end = ReadCommandLine(argc, argv, given)) return end;
+  options.print_preview = given.print_preview;
+  options.headless = given.headless;
+  options.picture = given.picture;
+  options.printer = given.printer;
+  if (!options.print_preview.empty()) return std::nullopt;
 
-  if (!headless) {
-    if (!keys.empty() || !keys_file.empty() || !screenshot.empty() || !time_text.empty() || !audio_out.empty())
+  const auto adapter = AdapterNames().find(given.adapter_name);
+  if (adapter == AdapterNames().end()) return UsageError("unknown adapter '" + given.adapter_name + "'");
+  if (given.mouse && given.no_mouse) return UsageError("--mouse and --no-mouse exclude each other");
+  if (!given.keys.empty() && !given.keys_file.empty()) return UsageError("give --keys or --keys-file, not both");
+
+  if (!given.headless) {
+    if (!given.keys.empty() || !given.keys_file.empty() || !given.screenshot.empty() || !given.time_text.empty() ||
+        !given.audio_out.empty())
       return UsageError("--keys, --keys-file, --screenshot, --time and --audio-out need --headless");
-    WindowOptions options;
-    options.scale = scale;
-    options.fullscreen = fullscreen;
-    options.mouse = !no_mouse;
-    options.seed = seed;
-    options.adapter = adapter->second;
-    options.midi_out_path = midi_out;
-    if (!midi_out.empty() && OutputsCollide({{"--midi-out", midi_out}, {"--printer", printer}})) return kUsageError;
-    try {
-      auto platform = MakeWindowPlatform(options);
-      const int code = RunProgram(*platform, picture);
-      platform->Finish();
-      return code;
-    } catch (const std::runtime_error& e) {
-      std::cerr << "plinkart: " << e.what() << "\n";
-      return 1;
-    }
+    WindowOptions& window = options.window;
+    window.scale = given.scale;
+    window.fullscreen = given.fullscreen;
+    window.mouse = !given.no_mouse;
+    window.seed = given.seed;
+    window.adapter = adapter->second;
+    window.midi_out_path = given.midi_out;
+    return std::nullopt;
   }
 
-  if (scale != 0 || fullscreen) return UsageError("--scale and --fullscreen are for the window only");
-  HeadlessOptions options;
-  options.adapter = adapter->second;
-  options.mouse = mouse;
-  options.seed = seed;
-  options.screenshot_path = screenshot;
-  options.audio_out_path = audio_out;
-  options.midi_out_path = midi_out;
-  if (!time_text.empty() && !ParseTimeOfDay(time_text, options.start_seconds))
-    return UsageError("--time wants HH:MM:SS, not '" + time_text + "'");
-  if (!keys_file.empty()) {
-    const std::string why = ReadPlainFile(keys_file, kLargestKeyScriptBytes, keys);
+  if (given.scale != 0 || given.fullscreen) return UsageError("--scale and --fullscreen are for the window only");
+  HeadlessOptions& machine = options.machine;
+  machine.adapter = adapter->second;
+  machine.mouse = given.mouse;
+  machine.seed = given.seed;
+  machine.screenshot_path = given.screenshot;
+  machine.audio_out_path = given.audio_out;
+  machine.midi_out_path = given.midi_out;
+  if (!given.time_text.empty() && !ParseTimeOfDay(given.time_text, machine.start_seconds))
+    return UsageError("--time wants HH:MM:SS, not '" + given.time_text + "'");
+  if (!given.keys_file.empty()) {
+    const std::string why = ReadPlainFile(given.keys_file, kLargestKeyScriptBytes, given.keys);
     if (!why.empty()) {
-      std::cerr << "plinkart: cannot read the key script " << keys_file << ": " << why << "\n";
+      std::cerr << "plinkart: cannot read the key script " << given.keys_file << ": " << why << "\n";
       return kUsageError;
     }
   }
   try {
-    options.script = ParseKeyScript(keys);
+    machine.script = ParseKeyScript(given.keys);
   } catch (const KeyScriptError& e) {
     std::cerr << "plinkart: " << e.what() << "\n";
     return kUsageError;
   }
-  if (!OutputsWritable(options, printer)) return kUsageError;
-  try {
-    HeadlessPlatform platform(std::move(options));
-    int code = RunProgram(platform, picture);
-    platform.Finish();
-    // A screenshot asked for and not taken is a request not carried out.
-    for (const std::string& file : platform.ShotsNotTaken()) {
+  return std::nullopt;
+}
+
+// Every file the run is asked to write can be written, and no two are one
+// file; says why not.
+bool OutputsWritable(const Options& options) {
+  if (!options.print_preview.empty())
+    return !OutputsCollide({{"--print-preview", options.print_preview[0]}, {"", options.print_preview[1]}});
+  if (options.headless) return HeadlessOutputsWritable(options.machine, options.printer);
+  const std::string& midi_out = options.window.midi_out_path;
+  return midi_out.empty() || !OutputsCollide({{"--midi-out", midi_out}, {"--printer", options.printer}});
+}
+
+int RunHeadless(HeadlessOptions options, const std::string& picture) {
+  HeadlessPlatform* machine = nullptr;
+  const auto make = [&]() -> std::unique_ptr<Platform> {
+    auto made = std::make_unique<HeadlessPlatform>(std::move(options));
+    machine = made.get();
+    return made;
+  };
+  // A screenshot asked for and not taken is a request not carried out.
+  const auto finished = [&](int code) {
+    for (const std::string& file : machine->ShotsNotTaken()) {
       std::cerr << "plinkart: shot:" << file
                 << " was not taken: the run ended before the keys before it were all read\n";
       code = code == 0 ? 1 : code;
     }
-    return code == 0 && platform.Failed() ? 1 : code;
-  } catch (const std::runtime_error& e) {
-    std::cerr << "plinkart: " << e.what() << "\n";
-    return 1;
-  }
+    return code == 0 && machine->Failed() ? 1 : code;
+  };
+  return RunOnPlatform(make, [&](Platform&) { return picture; }, finished);
+}
+
+int Run(Options options) {
+  if (!options.print_preview.empty()) return RunPrintPreview(options.print_preview[0], options.print_preview[1]);
+  Printer().Use(options.printer);
+  if (options.headless) return RunHeadless(std::move(options.machine), options.picture);
+  return RunOnPlatform([&] { return MakeWindowPlatform(options.window); },
+                       [&](Platform&) { return options.picture; });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-size limit (a full disk to the program) and a reader of standard
+  // output that went away are errors for the write that meets them to report;
+  // by default either signal ends the program without a word, mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  Options options;
+  if (const std::optional<int> end = ParseCommandLine(argc, argv, options)) return *end;
+  if (!OutputsWritable(options)) return kUsageError;
+  return Run(std::move(options));
 }

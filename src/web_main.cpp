@@ -10,9 +10,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/startup.h"
+#include "app/platform_run.h"
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
+#include "files/file_chooser.h"
+#include "grid/song_grid.h"
 #include "platform/machine.h"
 #include "platform/printer_port.h"
 #include "platform/web/page_bridge.h"
@@ -54,8 +56,9 @@ void OfferPrintedPage(const std::vector<uint8_t>& stream) {
 
 // seed: the page's ?seed=N, or negative for one from the clock. linked: the
 // page holds a drawing from a link, to be opened as a picture named on the
-// command line is.
-extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked) {
+// command line is, and played until the visitor acts. calm: the visitor asks
+// for less motion.
+extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int calm) {
   // The page's file system reports a mask that would make every file unreadable.
   umask(022);
   // The drawing folder and plinka.cfg live in the user's home of the page's file system.
@@ -63,16 +66,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked) {
   WebOptions options;
   if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
   OnPrintedPage(OfferPrintedPage);
-  try {
-    const auto platform = MakeWebPlatform(options);
-    const std::string picture = linked ? LinkedPicture(*platform) : "";
-    const int code = RunProgram(*platform, picture);
-    platform->Finish();
-    return code;
-  } catch (const std::runtime_error& e) {
-    std::cerr << "plinkart: " << e.what() << "\n";
-    return 1;
-  }
+  // A visitor may have no keyboard: a click or tap ends the show too, and a
+  // linked song plays on until the visitor acts.
+  ShowOptions show;
+  show.picture_plays_on = linked != 0;
+  show.click_ends_show = true;
+  show.calm_palette = calm != 0;
+  return RunOnPlatform([&] { return MakeWebPlatform(options); },
+                       [&](Platform& platform) { return linked ? LinkedPicture(platform) : std::string(); }, show);
 }
 
 // The current drawing's file, as a save would write it.
@@ -87,5 +88,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_drawing_name() { return Dra
 
 // Whether a name may stand in the drawing folder, by the program's own rule.
 extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_plain_name(const char* name) { return IsPlainFileName(name) ? 1 : 0; }
+
+// The name of a pitch class 1..12 ("" for 0, a rest), for the page's note keys.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_note_name(int pitch_class) {
+  return pitch_class >= 1 && pitch_class <= 12 ? NoteNames[pitch_class] : "";
+}
+
+// The keys that answer the list of stored drawings with the name at pixel
+// (x, y) of the screen; "" when none is listed there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_listed_answer_at(int x, int y) {
+  static std::string keys;
+  keys = ListedAnswerAt(x, y);
+  return keys.c_str();
+}
 
 int main() { return 0; }

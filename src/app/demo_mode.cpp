@@ -29,7 +29,8 @@ constexpr int kJoinSteps[] = {99, 199};
 constexpr int kStartColumn = 2;
 constexpr int kStartRow = 1;
 
-bool KeyWaiting() { return Pc().KeyWaiting(); }
+// The button is polled this often until a click that ends the show is let go.
+constexpr int kReleasePollMs = 10;
 
 void ShowPicture(const std::string& name) {
   StopPlayers();
@@ -52,7 +53,7 @@ void PlayPicture() {
   DrawCursor();
   AddPlayer();
   if (!Players.PlayersRunning) return;
-  for (int step = 1; step <= kStepsPerPicture && !KeyWaiting(); ++step) {
+  for (int step = 1; step <= kStepsPerPicture && !ShowInterrupted(); ++step) {
     PlayerStep();
     for (const int join : kJoinSteps) {
       if (step != join || Cell(kStartColumn, kStartRow).note != -1) continue;
@@ -64,9 +65,22 @@ void PlayPicture() {
 
 }  // namespace
 
+bool ShowInterrupted() {
+  if (Pc().KeyWaiting()) return true;
+  if (!Demo.Options.click_ends_show) return false;
+  if (Demo.Clicked) return true;
+  if (!Pc().Mouse().left) return false;
+  // Held until let go, so that the editor does not take it for a paint click.
+  while (Pc().Mouse().left) Pc().DelayMs(kReleasePollMs);
+  Demo.Clicked = true;
+  return true;
+}
+
+void ShowEnded() { Demo.Clicked = false; }
+
 void DemoCycle() {
   for (const std::string& name : StoredDrawings(DrawingExtension(Picture))) {
-    if (KeyWaiting()) break;
+    if (ShowInterrupted()) break;
     ShowPicture(name);
     PlayPicture();
   }
@@ -76,14 +90,19 @@ void DemoCycle() {
 }
 
 void RunDemo() {
-  if (!Demo.DemoPending || KeyWaiting()) return;
+  if (!Demo.DemoPending || ShowInterrupted()) {
+    ShowEnded();
+    return;
+  }
   Players.PlayersRunning = true;
   for (int i = 0; i < kOpeningPlayers; ++i) AddPlayer();
   ClockTick();
-  while (!KeyWaiting() && Toolkit.IdleSeconds < kOpeningIdleSeconds) {
+  const bool plays_on = Demo.Options.picture_plays_on;
+  while (!ShowInterrupted() && (plays_on || Toolkit.IdleSeconds < kOpeningIdleSeconds)) {
     ClockTick();
     if (Players.PlayersRunning) PlayerStep();
   }
-  while (!KeyWaiting()) DemoCycle();
+  while (!ShowInterrupted()) DemoCycle();
   Demo.DemoPending = false;
+  ShowEnded();
 }

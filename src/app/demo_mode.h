@@ -2,14 +2,35 @@
 // screen, then every stored picture in turn until a key is pressed.
 #pragma once
 
+// How a run shows itself to someone who has not yet acted. The desktop keeps
+// the defaults; the page's entry sets them.
+struct ShowOptions {
+  // The picture opened at the start plays on until a key (or click): no
+  // stored pictures follow it.
+  bool picture_plays_on = false;
+  // A click ends the title show and demo mode as a key does. It only ends
+  // them: it paints nothing.
+  bool click_ends_show = false;
+  // The title's palette changes at most three times a second.
+  bool calm_palette = false;
+};
+
 struct DemoState {
   // Demo mode runs at the next entry of the editor; it runs once per run.
   bool DemoPending = true;
+  ShowOptions Options;
+  bool Clicked = false;  // a click ended the show under way
 };
 
 extern DemoState Demo;
 
 extern const char* const kDemoMessage;
+
+// Whether the show under way is to end: a key is waiting, or a click came
+// (where clicks end it), which is then used up and counts until the show ends.
+bool ShowInterrupted();
+// The show has ended: a click counts no more.
+void ShowEnded();
 
 // At the entry of the editor: plays while no key is waiting. The key that ends
 // it stays waiting for the editor.

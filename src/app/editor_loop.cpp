@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr uint16_t kEnterCode = 13;
-constexpr uint16_t kUndoCode = 26;  // Ctrl-Z
-constexpr uint16_t kRedoCode = 25;  // Ctrl-Y
 constexpr int kClickHoldMs = 200;
 constexpr int kNoteDuration = 4;
 
@@ -268,26 +265,26 @@ using Command = void (*)();
 
 const std::map<uint16_t, Command>& CommandTable() {
   static const std::map<uint16_t, Command> table = {
-      {205, [] { MoveCursor(+1, 0); }},  {203, [] { MoveCursor(-1, 0); }},
-      {200, [] { MoveCursor(0, -1); }},  {208, [] { MoveCursor(0, +1); }},
-      {201, [] { MoveCursor(+1, -1); }}, {209, [] { MoveCursor(+1, +1); }},
-      {199, [] { MoveCursor(-1, -1); }}, {207, [] { MoveCursor(-1, +1); }},
+      {kRightCode, [] { MoveCursor(+1, 0); }},  {kLeftCode, [] { MoveCursor(-1, 0); }},
+      {kUpCode, [] { MoveCursor(0, -1); }},     {kDownCode, [] { MoveCursor(0, +1); }},
+      {kPgUpCode, [] { MoveCursor(+1, -1); }},  {kPgDnCode, [] { MoveCursor(+1, +1); }},
+      {kHomeCode, [] { MoveCursor(-1, -1); }},  {kEndCode, [] { MoveCursor(-1, +1); }},
       {kEnterCode, Paint},
-      {'+', RaiseTempo},  {'-', LowerTempo},  {243, RaiseTrans},  {244, LowerTrans},
+      {'+', RaiseTempo},  {'-', LowerTempo},  {kCtrlLeftCode, RaiseTrans},  {kCtrlRightCode, LowerTrans},
       {'=', Transpose},   {'o', ChooseOctave},
       {'d', [] { SetMode(Draw); }},    {'e', [] { SetMode(Erase); }},    {'m', [] { SetMode(Move); }},
       {'C', [] { SetShape(Circle); }}, {'S', [] { SetShape(Square); }}, {'T', [] { SetShape(Triangle); }},
-      {188, PickColour},
-      {189, [] { SaveCommand(Picture, "Enter a name for the picture "); }},
-      {214, [] { SaveCommand(Template, "Enter a name for the template"); }},
-      {190, [] { LoadCommand(Picture, "Load which picture (enter for a list of all) "); }},
-      {215, [] { LoadCommand(Template, "Load which template (enter for a list of all) "); }},
-      {191, AddPlayerNow}, {192, StartOrStopPlayers},
-      {193, ResizeGrid},  {218, OptionsMenu},
+      {kF2Code, PickColour},
+      {kF3Code, [] { SaveCommand(Picture, "Enter a name for the picture "); }},
+      {kShiftF3Code, [] { SaveCommand(Template, "Enter a name for the template"); }},
+      {kF4Code, [] { LoadCommand(Picture, "Load which picture (enter for a list of all) "); }},
+      {kShiftF4Code, [] { LoadCommand(Template, "Load which template (enter for a list of all) "); }},
+      {kF5Code, AddPlayerNow}, {kF6Code, StartOrStopPlayers},
+      {kF7Code, ResizeGrid},  {kShiftF7Code, OptionsMenu},
       {'p', [] { PrintDrawing(kPlainPrint); }}, {'P', [] { PrintDrawing(kGreyPrint); }},
-      {194, ReplaceColour},
-      {195, ToggleFlashRecording}, {220, RemoveFlashCell}, {230, ToggleFlashPlayback},
-      {196, EraseScreen},
+      {kF8Code, ReplaceColour},
+      {kF9Code, ToggleFlashRecording}, {kShiftF9Code, RemoveFlashCell}, {kCtrlF9Code, ToggleFlashPlayback},
+      {kF10Code, EraseScreen},
   };
   return table;
 }
@@ -295,7 +292,8 @@ const std::map<uint16_t, Command>& CommandTable() {
 bool IsNoteKey(uint16_t code) { return (code >= '0' && code <= '9') || (code >= 'a' && code <= 'c'); }
 
 bool IsCursorKey(uint16_t code) {
-  static const uint16_t kCursorKeys[] = {205, 203, 200, 208, 201, 209, 199, 207};
+  static const uint16_t kCursorKeys[] = {kRightCode, kLeftCode, kUpCode,   kDownCode,
+                                         kPgUpCode,  kPgDnCode, kHomeCode, kEndCode};
   return std::find(std::begin(kCursorKeys), std::end(kCursorKeys), code) != std::end(kCursorKeys);
 }
 
@@ -341,7 +339,7 @@ void Tail() {
 }
 
 void Pass() {
-  Toolkit.LastKeyCode = 0;
+  Toolkit.LastKeyCode = kNoKeyCode;
   if (Display.MouseInUse) {
     Pointer.LeftButton = false;
     ReadPointer();
@@ -358,9 +356,9 @@ void Pass() {
     RedrawGridAndStatusLine();
   }
   const uint16_t code = Toolkit.LastKeyCode;
-  if (code == kUndoCode || code == kRedoCode) {
-    TakeHistoryStep(code == kUndoCode ? UndoGridStep : RedoGridStep);
-  } else if (code != 0) {
+  if (code == kCtrlZCode || code == kCtrlYCode) {
+    TakeHistoryStep(code == kCtrlZCode ? UndoGridStep : RedoGridStep);
+  } else if (code != kNoKeyCode) {
     const GridSnapshot before = TakeGridSnapshot();
     DrawCell(Grid.CursorColumn, Grid.CursorRow);
     if (IsNoteKey(code)) {

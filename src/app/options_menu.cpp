@@ -21,9 +21,6 @@ constexpr int kOctaveFillColour = 14;
 constexpr int kPointerColour = 15;
 constexpr int kHighestColour = 15;
 constexpr int kHighestPattern = 11;
-constexpr uint16_t kEnterCode = 13;
-constexpr uint16_t kLeftCode = 203;
-constexpr uint16_t kRightCode = 205;
 
 // The bottom row of the grid while the menu is open carries the items.
 int MenuRow() { return Grid.RowCount; }

@@ -67,8 +67,9 @@ void ResetProgramState() {
   Help = HelpState{};
 }
 
-int RunProgram(Platform& platform, const std::string& picture) {
+int RunProgram(Platform& platform, const std::string& picture, const ShowOptions& show) {
   ResetProgramState();
+  Demo.Options = show;
   UsePlatform(&platform);
   platform.AttachScreen(&Gfx());
   if (MousePresent()) MouseReset();

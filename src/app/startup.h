@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/demo_mode.h"
 #include "platform/platform.h"
 
 struct ProgramState {
@@ -16,7 +17,7 @@ extern ProgramState Program;
 
 // Runs the program on the given machine; gives the process's exit code.
 // picture: the base name of a picture in the drawing folder, or empty.
-int RunProgram(Platform& platform, const std::string& picture);
+int RunProgram(Platform& platform, const std::string& picture, const ShowOptions& show = {});
 
 // Puts every subsystem's state back to its start values.
 void ResetProgramState();

@@ -31,6 +31,7 @@ void ComposeStatusLine() {
           NumberToText(RoundHalfAway(Timing.Trans * 10)) + " " + DrawingFiles.CurrentFileName + kMakersNotice;
   StatusLine.StatusText = Cut(text);
   ShowStatusLine();
+  Pc().Announce(StatusLine.StatusText, false);
 }
 
 void ShowStatusLine() {

@@ -21,13 +21,13 @@ constexpr int kTitleLastRow = 11;
 constexpr int kWipeDelayMs = 20;
 constexpr int kPaletteChanges = 100;
 constexpr int kPaletteDelayMs = 20;
-
-bool KeyWaiting() { return Pc().KeyWaiting(); }
+// A calm palette play keeps one change in this many: about three a second.
+constexpr int kCalmPaletteStep = 17;
 
 // The cursor serves as the loop counter, as it does in the grid's redraw.
 void WipeIn() {
-  for (Grid.CursorColumn = 1; Grid.CursorColumn <= Grid.ColumnCount && !KeyWaiting(); ++Grid.CursorColumn) {
-    for (Grid.CursorRow = kTitleFirstRow; Grid.CursorRow <= kTitleLastRow && !KeyWaiting(); ++Grid.CursorRow) {
+  for (Grid.CursorColumn = 1; Grid.CursorColumn <= Grid.ColumnCount && !ShowInterrupted(); ++Grid.CursorColumn) {
+    for (Grid.CursorRow = kTitleFirstRow; Grid.CursorRow <= kTitleLastRow && !ShowInterrupted(); ++Grid.CursorRow) {
       DrawCell(Grid.CursorColumn, Grid.CursorRow);
       Pc().DelayMs(kWipeDelayMs);
     }
@@ -38,9 +38,10 @@ void PalettePlay() {
   raster::Raster& gfx = Gfx();
   const auto kept = gfx.GetPalette();
   const int highest = Display.MaxColour - 1;
-  for (int i = 0; i < kPaletteChanges && !KeyWaiting(); ++i) {
+  for (int i = 0; i < kPaletteChanges && !ShowInterrupted(); ++i) {
     const int entry = Random(highest) + 1;
-    gfx.SetPaletteEntry(entry, Random(highest) + 1);
+    const int colour = Random(highest) + 1;
+    if (!Demo.Options.calm_palette || i % kCalmPaletteStep == 0) gfx.SetPaletteEntry(entry, colour);
     Pc().DelayMs(kPaletteDelayMs);
   }
   gfx.SetAllPalette(kept);
@@ -72,8 +73,8 @@ void ShowTitle() {
   LoadDrawing(Picture, Program.ProgramId);
   OutlineTitleGrid(empty_grid);
   WipeIn();
-  if (!KeyWaiting()) PalettePlay();
-  if (KeyWaiting()) {
+  if (!ShowInterrupted()) PalettePlay();
+  if (ShowInterrupted()) {
     Grid = empty_grid;
     Timing = timing;
     DrawingFiles = files;
@@ -83,6 +84,7 @@ void ShowTitle() {
   } else {
     Demo.DemoPending = true;
   }
+  ShowEnded();
 }
 
 void OpenFirstPicture(const std::string& picture) {

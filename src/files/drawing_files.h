@@ -11,6 +11,8 @@ struct DrawingFileState {
   // The file name (no folder) of the drawing last saved or loaded; "?.???"
   // after a failed load. At most 30 characters.
   std::string CurrentFileName = "plinka";
+  // While the chooser asks: the ending of the names it lists; else empty.
+  std::string ListedEnding;
 };
 
 extern DrawingFileState DrawingFiles;

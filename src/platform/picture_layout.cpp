@@ -23,6 +23,21 @@ int WholeRowRepeat(int scale, int picture_width, int picture_height, int max_hei
   return best;
 }
 
+// The largest 4:3 area that fits the window, centred.
+PictureArea LargestFrame(int window_width, int window_height, int picture_width) {
+  const int frame_height = FrameHeight(picture_width);
+  PictureArea area;
+  area.width = window_width;
+  area.height = window_width * frame_height / picture_width;
+  if (area.height > window_height) {
+    area.height = window_height;
+    area.width = window_height * picture_width / frame_height;
+  }
+  area.x = (window_width - area.width) / 2;
+  area.y = (window_height - area.height) / 2;
+  return area;
+}
+
 }  // namespace
 
 int LargestFrameScale(int area_width, int area_height, int picture_width) {
@@ -35,22 +50,20 @@ PictureArea FitPicture(int window_width, int window_height, int picture_width, i
   if (window_width <= 0 || window_height <= 0 || picture_width <= 0 || picture_height <= 0) return area;
   const int frame_height = FrameHeight(picture_width);
   const int scale = std::min(window_width / picture_width, window_height / frame_height);
-  if (scale >= 1) {
-    area.width = picture_width * scale;
-    const int repeat = WholeRowRepeat(scale, picture_width, picture_height, window_height);
-    area.height = repeat > 0 ? picture_height * repeat : frame_height * scale;
-  } else {
-    // Smaller than the frame: the largest 4:3 area that fits.
-    area.width = window_width;
-    area.height = window_width * frame_height / picture_width;
-    if (area.height > window_height) {
-      area.height = window_height;
-      area.width = window_height * picture_width / frame_height;
-    }
-  }
+  // Smaller than the frame: the largest 4:3 area that fits.
+  if (scale < 1) return LargestFrame(window_width, window_height, picture_width);
+  area.width = picture_width * scale;
+  const int repeat = WholeRowRepeat(scale, picture_width, picture_height, window_height);
+  area.height = repeat > 0 ? picture_height * repeat : frame_height * scale;
   area.x = (window_width - area.width) / 2;
   area.y = (window_height - area.height) / 2;
   return area;
+}
+
+PictureArea FillPicture(int window_width, int window_height, int picture_width, int picture_height) {
+  const PictureArea whole = FitPicture(window_width, window_height, picture_width, picture_height);
+  if (whole.width == 0 || whole.width >= kPageFill * window_width || whole.height >= kPageFill * window_height) return whole;
+  return LargestFrame(window_width, window_height, picture_width);
 }
 
 WindowSize StartWindowSize(int scale, int picture_width, int picture_height, int max_height) {

@@ -27,6 +27,13 @@ constexpr double kRowShapeTolerance = 0.10;
 // The picture's place in a window of window_width x window_height pixels.
 PictureArea FitPicture(int window_width, int window_height, int picture_width, int picture_height);
 
+// The page's fit: at least kPageFill of the page's width or height, at a
+// whole multiple (as FitPicture places it) where that reaches it, otherwise
+// the largest 4:3 area that fits, centred, each picture pixel then one of two
+// sizes a device pixel apart.
+constexpr double kPageFill = 0.8;
+PictureArea FillPicture(int window_width, int window_height, int picture_width, int picture_height);
+
 // The largest whole multiple of the picture's 4:3 frame that fits the area (at least 1).
 int LargestFrameScale(int area_width, int area_height, int picture_width);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace raster { class Raster; }
@@ -88,6 +89,12 @@ class Platform {
 
   // The text screen that is left when graphics mode ends.
   virtual std::ostream& Console() = 0;
+
+  // Words the program puts before its user, for a screen reader (code page
+  // 437): the status line, or a question; asking: the program waits for the
+  // typed answer to text, until the next call. A machine without a reader
+  // ignores them.
+  virtual void Announce(const std::string& /*text*/, bool /*asking*/) {}
 
   // Ends the run: recordings of the sound are written out and closed. Throws
   // std::runtime_error, naming the file and the reason, when one cannot be.

@@ -132,6 +132,7 @@ class RealTimePlatform final : public Platform, private HostInput {
   }
 
   std::ostream& Console() override { return host_->Console(); }
+  void Announce(const std::string& text, bool asking) override { host_->Announce(text, asking); }
 
   void Finish() override {
     speaker_.FinishMidiOut();

@@ -106,6 +106,8 @@ class RealTimeHost {
   virtual double FillBelowSeconds() const = 0;
 
   virtual std::ostream& Console() = 0;
+  // See Platform::Announce.
+  virtual void Announce(const std::string& /*text*/, bool /*asking*/) {}
   // The run has ended.
   virtual void Finish() {}
 };

@@ -81,13 +81,13 @@ void ShowHelp(const std::string& name) {
       // The whole key is taken: an extended key must not leave its scan code
       // behind for the editor to read as a letter command.
       WaitForKey();
-      if (Pc().ReadKeyByte() == 0) Pc().ReadKeyByte();
+      if (Pc().ReadKeyByte() == kExtendedKeyByte) Pc().ReadKeyByte();
     }
     gfx.ClearDevice();
     SelectProgramTextStyle();
   }
   Toolkit.QuitRequested = false;
   Toolkit.LastKeyChar = ' ';
-  Toolkit.LastKeyCode = 1;
+  Toolkit.LastKeyCode = kNoCommandCode;
   Toolkit.HelpRequested = false;
 }

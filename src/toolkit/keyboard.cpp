@@ -13,7 +13,7 @@ uint8_t ReadKey(bool help_key_sets_flag) {
   Toolkit.LastKeyChar = byte;
   Toolkit.LastKeyCode = byte;
   Toolkit.IdleSeconds = 0;
-  if (byte == 0) {
+  if (byte == kExtendedKeyByte) {
     const uint8_t scan = pc.ReadKeyByte();
     Toolkit.LastKeyChar = scan;
     Toolkit.LastKeyCode = scan + kExtendedKey;

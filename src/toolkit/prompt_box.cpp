@@ -11,9 +11,6 @@ PromptState Prompt;
 
 namespace {
 
-constexpr uint16_t kEnterCode = 13;
-constexpr uint16_t kBackspaceCode = 8;
-
 HelpCue help_cue = nullptr;
 
 int32_t GrownLimit(int32_t limit) { return RoundHalfAway(limit * 1.25); }
@@ -91,7 +88,9 @@ std::string PromptText(int max_length, int restore_x, int restore_y, const std::
   const int x = Display.BoxLeft + gfx.TextWidth(question + " ");
   gfx.MoveTo(x, Display.BoxTop);
   Prompt.HelpCueText = question;  // an idle user hears the cue of the question asked
+  Pc().Announce(question, true);
   const std::string answer = EditLine(max_length, x, Display.BoxTop);
+  Pc().Announce("", false);
   gfx.MoveTo(restore_x, restore_y);
   ClearArea(Display.BoxLeft, Display.BoxTop, Display.BoxRight, Display.BoxBottom);
   if (Prompt.BoxImageSize > 0) gfx.PutImage(Display.BoxLeft, Display.BoxTop, Prompt.BoxImage);

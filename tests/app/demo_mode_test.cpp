@@ -19,7 +19,7 @@ namespace {
 struct DemoMachine {
   ScratchFolder folder;
   HeadlessMachine machine;
-  explicit DemoMachine(const std::string& keys) : machine(keys) {
+  explicit DemoMachine(const std::string& keys) : machine(keys, WithMouse()) {
     fs::create_directory("drawing");
     WriteFileText("drawing/b.pic", "s 2 1\n1 5\n");
     WriteFileText("drawing/A.PIC", "s 3 3\nT\n1 5 9\n1 5 9\n1 5 9\nf\n1 1 2 2\n");
@@ -29,6 +29,11 @@ struct DemoMachine {
     StartGraphics();
     StartClock();
     RedrawGrid();
+  }
+  static HeadlessOptions WithMouse() {
+    HeadlessOptions options;
+    options.mouse = true;
+    return options;
   }
 };
 
@@ -74,4 +79,35 @@ TEST(DemoMode, DoesNotRunWhenAKeyIsWaitingOrOnceItHasRun) {
   RunDemo();
   EXPECT_EQ(DrawingFiles.CurrentFileName, "plinka");
   EXPECT_FALSE(Players.PlayersRunning);
+}
+
+TEST(DemoMode, AnOpenedPicturePlaysOnUntilAKeyWhereAsked) {
+  DemoMachine demo("wait:100000 x");
+  Demo.Options.picture_plays_on = true;
+  LoadDrawing(Picture, "A.PIC");
+  RedrawGrid();
+  RunDemo();
+  EXPECT_EQ(DrawingFiles.CurrentFileName, "A.PIC") << "no stored picture took its place";
+  EXPECT_TRUE(Players.PlayersRunning);
+  EXPECT_FALSE(Demo.DemoPending);
+  EXPECT_TRUE(Pc().KeyWaiting());
+}
+
+TEST(DemoMode, AClickEndsItWhereClicksDoAndPaintsNothing) {
+  struct Case {
+    bool clicks_end;
+    const char* playing;
+  };
+  for (const Case& c : {Case{false, "b.pic"}, Case{true, "A.PIC"}}) {
+    DemoMachine demo("wait:100000 click:5,5 wait:200000 x");
+    Demo.Options.click_ends_show = c.clicks_end;
+    RunDemo();
+    EXPECT_EQ(DrawingFiles.CurrentFileName, c.playing) << c.clicks_end;
+    EXPECT_FALSE(Demo.DemoPending);
+    EXPECT_FALSE(Demo.Clicked) << "a later show is not ended by it";
+    EXPECT_EQ(Pc().KeyWaiting(), !c.clicks_end);
+    if (c.clicks_end) {
+      EXPECT_FALSE(Pc().Mouse().left) << "the click is used up: the editor paints nothing";
+    }
+  }
 }

@@ -7,11 +7,13 @@
 #include "app/status_line.h"
 #include "e2e/run_program.h"
 #include "files/drawing_folder.h"
+#include "files/file_chooser.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
 #include "music/calibration.h"
 #include "music/flash_path.h"
 #include "test_support.h"
+#include "toolkit/display.h"
 #include "toolkit/toolkit_state.h"
 
 namespace fs = std::filesystem;
@@ -352,6 +354,27 @@ TEST(FileChooser, ListsStoredDrawingsOfTheKindSortedAndLoadsTheReply) {
   LoadDrawing(Template, "");  // Esc gives the list up
   EXPECT_EQ(DrawingFiles.CurrentFileName, "Echo.pic");
   EXPECT_FALSE(Toolkit.QuitRequested);
+}
+
+TEST(FileChooser, ATapOnAListedNameGivesTheKeysThatAnswerWithIt) {
+  FilesMachine files;
+  for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "b1", "eightchr", "ninechars"})
+    WriteFileText(Stored(std::string(name) + ".pic"), "s 1 1\n1\n");
+  const int w = Display.TextCellWidth, h = Display.TextCellHeight;
+  EXPECT_EQ(ListedAnswerAt(5 * w + 2, 5 * h + 2), "") << "only while the list asks";
+  DrawingFiles.ListedEnding = ".pic";
+  const struct {
+    int x, y;
+    const char* keys;
+  } taps[] = {
+      {5 * w + 2, 5 * h + 2, "a1\r"},  {5 * w + 2, 7 * h + 2, "a2\r"},   {15 * w, 6 * h, "a1\r"},  // anywhere in its place
+      {16 * w + 2, 5 * h + 2, "b1\r"},  // the next column
+      {16 * w + 2, 7 * h + 2, "eightchr"},  // a name that fills the answer ends it: no Enter
+      {16 * w + 2, 9 * h + 2, ""},  // too long to type
+      {4 * w, 5 * h + 2, ""},       // left of the list
+      {5 * w + 2, 23 * h, ""},      // under the first column
+  };
+  for (const auto& tap : taps) EXPECT_EQ(ListedAnswerAt(tap.x, tap.y), tap.keys) << tap.x << ", " << tap.y;
 }
 
 // The longest path recording makes; the file stays within what loading takes.

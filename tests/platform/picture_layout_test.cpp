@@ -13,16 +13,17 @@ void PrintTo(const LayoutCase& c, std::ostream* out) {
   *out << c.picture_width << "x" << c.picture_height << " in " << c.window_width << "x" << c.window_height;
 }
 
-class FitPictureTest : public testing::TestWithParam<LayoutCase> {};
-
-TEST_P(FitPictureTest, PlacesThePicture) {
-  const LayoutCase& c = GetParam();
-  const PictureArea area = FitPicture(c.window_width, c.window_height, c.picture_width, c.picture_height);
+void ExpectPlaced(PictureArea (*fit)(int, int, int, int), const LayoutCase& c) {
+  const PictureArea area = fit(c.window_width, c.window_height, c.picture_width, c.picture_height);
   EXPECT_EQ(area.x, c.expected.x);
   EXPECT_EQ(area.y, c.expected.y);
   EXPECT_EQ(area.width, c.expected.width);
   EXPECT_EQ(area.height, c.expected.height);
 }
+
+class FitPictureTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(FitPictureTest, PlacesThePicture) { ExpectPlaced(FitPicture, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, FitPictureTest,
@@ -47,6 +48,25 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{1920, 1080, 640, 200, {320, 40, 1280, 1000}},
         LayoutCase{1920, 1440, 640, 200, {0, 20, 1920, 1400}},
         LayoutCase{800, 600, 640, 200, {80, 60, 640, 480}}));
+
+class FillPictureTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(FillPictureTest, TakesMostOfThePage) { ExpectPlaced(FillPicture, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FillPictureTest,
+    testing::Values(
+        // A whole multiple where it takes 80 % of the width or the height.
+        LayoutCase{1392, 1038, 640, 480, {56, 39, 1280, 960}},    // a phone turned, 3 device pixels a pixel
+        LayoutCase{3840, 2100, 640, 480, {640, 90, 2560, 1920}},  // 4K under the button bar
+        LayoutCase{1920, 1050, 640, 350, {320, 0, 1280, 1050}},
+        // Otherwise the largest 4:3 area.
+        LayoutCase{1170, 878, 640, 480, {0, 0, 1170, 877}},   // a phone's width, 3 device pixels a pixel
+        LayoutCase{1280, 872, 640, 480, {59, 0, 1162, 872}},  // a 1280 x 900 desktop page
+        LayoutCase{1280, 872, 640, 350, {59, 0, 1162, 872}},
+        LayoutCase{1080, 1920, 640, 480, {0, 555, 1080, 810}},
+        LayoutCase{360, 600, 640, 480, {0, 165, 360, 270}},
+        LayoutCase{0, 600, 640, 480, {0, 0, 0, 0}}));
 
 TEST(LargestFrameScale, IsTheLargestWholeFrameThatFits) {
   EXPECT_EQ(LargestFrameScale(1920, 1080, 640), 2);

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, openProgram, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, lacks, openProgram, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
 
@@ -70,7 +70,7 @@ test("a saved drawing and a changed option are there after a reload, as after a 
   await page.close();
 });
 
-test("a browser that refuses storage gets one line, and the program goes on", async () => {
+test("a browser that refuses storage gets one line, and the program goes on", { skip: lacks("preload") }, async () => {
   const page = await context.browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));

@@ -7,11 +7,11 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { binary, programShown, site, servedInChromium } from "./support.mjs";
+import { binary, lacks, programShown, site, servedInChromium } from "./support.mjs";
 
 const context = servedInChromium();
 
-test("the browser can install the page, with the desktop's icons", async () => {
+test("the browser can install the page, with the desktop's icons", { skip: lacks("installability") }, async () => {
   const page = await context.browser.newPage();
   await page.goto(context.served.url);
   await programShown(page);

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, lacks, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -14,7 +14,8 @@ const cells = [[84, 50], [114, 80], [204, 140]];
 // Page sizes in CSS pixels and device pixels per CSS pixel: the picture at
 // scale 1 and at scale 3 on a screen of twice the density.
 for (const zoom of [{ width: 1000, height: 800, scale: 1 }, { width: 1100, height: 800, scale: 2 }]) {
-  test(`clicks paint the cells under them at ${zoom.width} x ${zoom.height}, ${zoom.scale} device pixels a pixel`, async () => {
+  test(`clicks paint the cells under them at ${zoom.width} x ${zoom.height}, ${zoom.scale} device pixels a pixel`,
+       { skip: zoom.scale !== 1 && lacks("deviceScale") }, async () => {
     const tokens = cells.map(([x, y]) => `click:${x},${y} wait:1000`).join(" ");
     const headless = runHeadless(["--seed", "3", "--keys", `d wait:500 ${tokens} shot:clicked.png Esc`]);
     const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`, zoom);

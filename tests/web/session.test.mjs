@@ -7,7 +7,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, freshFolder, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, downloadingInto, freshFolder, lacks, openProgram, pagePointOf, root, runHeadless,
+         servedInChromium, sleep } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -58,7 +59,10 @@ const steps = [
 
 test("the page shows the headless program's pixels at every step and ends alike", async () => {
   const script = steps.map(([name, tokens]) => `${tokens} shot:${name}.png`).join(" ");
-  const headless = runHeadless(["--seed", String(seed), "--keys", `${script} Esc`]);
+  // The page's own help, which the headless program reads from its current folder.
+  const folder = freshFolder();
+  fs.copyFileSync(path.join(root, "assets/page/help/PLINKA.hlp"), path.join(folder, "PLINKA.hlp"));
+  const headless = runHeadless(["--seed", String(seed), "--keys", `${script} Esc`], folder);
 
   const page = await openProgram(chromium.browser, `${chromium.url}?seed=${seed}`);
   // A reload would lose this: F5 and the others must not reach the browser.
@@ -73,7 +77,9 @@ test("the page shows the headless program's pixels at every step and ends alike"
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => !document.getElementById("closing").hidden, { timeout: 10000 });
   const closing = await page.$eval("#closing-text", (pre) => pre.textContent);
-  assert.equal(closing, fs.readFileSync(path.join(headless, "out.txt"), "latin1"));
+  // The page leaves out what the program said before its screen opened (the first start's line).
+  const out = fs.readFileSync(path.join(headless, "out.txt"), "latin1");
+  assert.equal(closing, out.replace(/^Making directory for song drawings \n/, ""));
   assert.equal(await page.evaluate(() => Plinkart.exitCode), 0);
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -99,11 +105,11 @@ test("the restart button and a reload start the program again", async () => {
   await page.close();
 });
 
-test("Ctrl-F5, Ctrl-F6 and Ctrl-F7 download the screen, the sound and the chords", async () => {
-  const page = await openProgram(chromium.browser, `${chromium.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+test("Ctrl-F5, Ctrl-F6 and Ctrl-F7 download the screen, the sound and the chords", { skip: lacks("downloads") },
+     async () => {
   const folder = freshFolder();
-  const cdp = await page.target().createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  const page = await openProgram(await downloadingInto(chromium.browser, folder), `${chromium.url}?seed=${seed}`,
+                                 { firstKey: "ArrowRight" });
   const withCtrl = async (...keys) => {
     await page.keyboard.down("Control");
     for (const key of keys) await page.keyboard.press(key);

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { openProgram, runHeadless, servedInChromium, sleep, wavSamples } from "./support.mjs";
+import { listenToSpeakers, openProgram, runHeadless, servedInChromium, sleep, wavSamples } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -30,35 +30,35 @@ function firstDifference(a, b, count) {
   return -1;
 }
 
-// Types keys into the page and gives every sample the page handed over meanwhile.
+// Types keys into the page; gives every sample the page handed over meanwhile,
+// and every sample that reached the speakers.
 async function recordPage(page, act, settleMs) {
   await page.evaluate(() => { Plinkart.sound.recording = []; });
+  const speakers = await listenToSpeakers();
   await act();
   await sleep(settleMs);
+  const heard = await speakers();
   const blocks = await page.evaluate(() => {
     const recorded = Plinkart.sound.recording;
     Plinkart.sound.recording = null;
     return recorded.map((block) => Array.from(block));
   });
-  return Int16Array.from(blocks.flat());
+  return { handed: Int16Array.from(blocks.flat()), heard };
 }
 
 const notesRun = () => runHeadless(["--seed", "5", "--keys", "Right wait:1000 d Right Right Down Down wait:2000 Esc",
                                     "--audio-out", "notes.wav"]);
+// Five notes back to back, and most of their tail (the page's ends after a quarter of a second).
+const kNotesSamples = samplesOf(5 * kNoteLevels) + kSamplesPerSecond / 5;
 
 // The keys all come at once, as the key script delivers them: notes typed
-// faster than they sound follow each other without a gap, however busy the
-// machine. Whether the page's typed notes are the headless run's.
-async function typedNotesDiffer(page, notes) {
-  const typed = await recordPage(page, () => page.evaluate(() => {
+// faster than they sound follow each other without a gap, however busy the machine.
+function typeNotes(page) {
+  return recordPage(page, () => page.evaluate(() => {
     for (const [code, key] of [["KeyD", "d"], ["ArrowRight", "ArrowRight"], ["ArrowRight", "ArrowRight"],
                                ["ArrowDown", "ArrowDown"], ["ArrowDown", "ArrowDown"]])
       window.dispatchEvent(new KeyboardEvent("keydown", { code, key }));
   }), 2500);
-  const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
-  // Five notes back to back, and most of their tail (the page's ends after a quarter of a second).
-  const noteSamples = samplesOf(5 * kNoteLevels) + kSamplesPerSecond / 5;
-  return firstDifference(fromFirstSound(typed), wantNotes, noteSamples);
 }
 
 test("the first key starts the sound; notes and a players' chord are the headless samples", async () => {
@@ -79,7 +79,12 @@ test("the first key starts the sound; notes and a players' chord are the headles
   assert.equal(await page.$eval("#note", (note) => note.textContent), "");
   await sleep(1000);
 
-  assert.equal(await typedNotesDiffer(page, notes), -1, "the typed notes differ");
+  const typed = await typeNotes(page);
+  const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
+  assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, kNotesSamples), -1, "the typed notes differ");
+  // What reached the speakers too: a stall of the browser's clock shows there as a gap.
+  assert.equal(firstDifference(fromFirstSound(typed.heard), wantNotes, kNotesSamples), -1,
+               "the typed notes differ at the speakers");
 
   await page.close();
 
@@ -95,8 +100,10 @@ test("the first key starts the sound; notes and a players' chord are the headles
   }, 1500);
   await page.keyboard.press("F6");
   const wantChord = fromFirstSound(wavSamples(path.join(chord, "chord.wav")));
-  assert.equal(firstDifference(fromFirstSound(played), wantChord, kChordSamples), -1,
+  assert.equal(firstDifference(fromFirstSound(played.handed), wantChord, kChordSamples), -1,
                "the players' first chord differs");
+  assert.equal(firstDifference(fromFirstSound(played.heard), wantChord, kChordSamples), -1,
+               "the players' first chord differs at the speakers");
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -117,7 +124,9 @@ test("typed notes keep their time when the context's clock stalls and jumps", as
   await page.keyboard.press("ArrowRight");
   await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 5000 });
   await sleep(1000);
-  assert.equal(await typedNotesDiffer(page, notes), -1, "the typed notes differ");
+  const typed = await typeNotes(page);
+  const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
+  assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, kNotesSamples), -1, "the typed notes differ");
   assert.deepEqual(page.errors, []);
   await page.close();
 });

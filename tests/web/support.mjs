@@ -1,7 +1,9 @@
-// What the page's tests share: the site served on 127.0.0.1, Debian's
-// Chromium driven through puppeteer-core, the headless program for reference,
-// and pixel comparisons made by the browser's own PNG decoder.
-import { execFileSync } from "node:child_process";
+// What the page's tests share: the site served on 127.0.0.1, a browser of the
+// engine PLINKART_ENGINE names (Debian's Chromium and Firefox driven through
+// puppeteer-core, WebKitGTK's MiniBrowser through WebKitWebDriver), the
+// headless program for reference, and pixel comparisons made by the browser's
+// own PNG decoder.
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -9,13 +11,31 @@ import path from "node:path";
 import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+import { launchWebKit } from "./webkit.mjs";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const site = process.env.PLINKART_SITE || path.join(root, "build-web/site");
 export const binary = process.env.PLINKART_BINARY || path.join(root, "build/plinkart");
 // The same program built for node (cmake/web.cmake): headless runs only.
 export const nodeBinary = path.join(site, "..", "plinkart_node.js");
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+export const engine = process.env.PLINKART_ENGINE || "chromium";
+export const engines = ["chromium", "firefox", "webkit"];
+if (!engines.includes(engine)) throw new Error(`PLINKART_ENGINE is one of ${engines.join(", ")}, not ${engine}`);
+
+// What an engine or its driver cannot do: a test that needs it skips with this reason.
+const kLacks = {
+  firefox: {
+    installability: "only Chromium reports whether a page can be installed",
+  },
+  webkit: {
+    installability: "only Chromium reports whether a page can be installed",
+    deviceScale: "WebKitGTK's driver cannot set a device scale factor",
+    narrowWindow: "MiniBrowser's window is never narrower than its toolbar",
+    preload: "WebDriver classic cannot run a script before the page's own",
+    downloads: "WebKitGTK's driver cannot say where downloads go",
+  },
+};
+export const lacks = (what) => kLacks[engine]?.[what] || false;
 
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
 
@@ -35,16 +55,93 @@ export function serveSite() {
     server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
 }
 
+// A process of the test's own, ended when the test process ends.
+function startService(command, args, options = {}) {
+  const child = spawn(command, args, { stdio: ["ignore", "ignore", "pipe"], ...options });
+  let said = "";
+  child.stderr.on("data", (data) => { said += data; });
+  child.said = () => said;
+  process.on("exit", () => child.kill());
+  // The test process ends when its tests do, and ends these with it.
+  child.unref();
+  for (const stream of child.stdio) stream?.unref?.();
+  return child;
+}
+
+async function waitFor(what, ready, child) {
+  for (let tries = 0; !ready(); ++tries) {
+    if (child.exitCode !== null || tries === 200) throw new Error(`${what} did not start: ${child.said()}`);
+    await sleep(50);
+  }
+}
+
+// A sound server of the tests' own whose one sink plays to nowhere, so that
+// every engine has a device to play to (and may start its sound) and what it
+// plays can be recorded from the sink's monitor. Gives its address.
+let soundServer = null;
+export async function startSoundServer() {
+  if (soundServer) return soundServer;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-pulse-"));
+  const socket = path.join(folder, "native");
+  // Browsers take the server's default rate for their own; 48 kHz spares them a resampling.
+  fs.mkdirSync(path.join(folder, ".config/pulse"), { recursive: true });
+  fs.writeFileSync(path.join(folder, ".config/pulse/daemon.conf"), "default-sample-rate = 48000\n");
+  const child = startService("pulseaudio", [
+    "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes", "--log-level=error",
+    "-L", `module-native-protocol-unix socket=${socket} auth-anonymous=1`,
+    "-L", "module-null-sink sink_name=speakers rate=48000 format=s16le channels=2",
+  ], { env: { ...process.env, HOME: folder, PULSE_RUNTIME_PATH: folder, PULSE_STATE_PATH: folder } });
+  process.on("exit", () => fs.rmSync(folder, { recursive: true, force: true }));
+  await waitFor("PulseAudio", () => fs.existsSync(socket), child);
+  soundServer = `unix:${socket}`;
+  return soundServer;
+}
+
+// Records what reaches the sound server's speakers; resolves once it records,
+// to a function that stops and gives the samples, mono 16-bit at 48 kHz.
+export async function listenToSpeakers() {
+  const recorder = spawn("parec", [`--server=${soundServer}`, "--device=speakers.monitor", "--raw", "--format=s16le",
+                                   "--rate=48000", "--channels=1", "--latency-msec=10"], { stdio: ["ignore", "pipe", "pipe"] });
+  const chunks = [];
+  recorder.stdout.on("data", (chunk) => chunks.push(chunk));
+  const ended = new Promise((resolve) => recorder.on("close", resolve));
+  await new Promise((resolve, reject) => {
+    recorder.stdout.once("data", resolve);
+    recorder.once("close", () => reject(new Error(`parec ended: ${recorder.stderr.read()}`)));
+  });
+  return async () => {
+    recorder.kill();
+    await ended;
+    const bytes = Buffer.concat(chunks);
+    return new Int16Array(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + (bytes.length & ~1)));
+  };
+}
+
+// An X server for the engine that needs a window (MiniBrowser); gives its display.
+let display = null;
+async function startDisplay() {
+  if (display) return display;
+  let number = "";
+  const child = startService("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                             { stdio: ["ignore", "ignore", "pipe", "pipe"] });
+  child.stdio[3].on("data", (data) => { number += data; });
+  await waitFor("Xvfb", () => number.endsWith("\n"), child);
+  display = ":" + number.trim();
+  return display;
+}
+
 // Chromium as this machine needs it: headless, no sandbox (root), and nothing
 // that would reach for the network. Sound waits for a key or click, as in a
 // desktop browser (headless Chromium would start it at once).
-export async function launchBrowser() {
+async function launchChromium(env) {
   const args = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--autoplay-policy=document-user-activation-required"];
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-chromium-"));
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: "new", args, userDataDir: profile,
-                                           ignoreDefaultArgs: ["--autoplay-policy=user-gesture-required"] });
+  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: "new", args, env,
+                                           userDataDir: profile,
+                                           ignoreDefaultArgs: ["--autoplay-policy=user-gesture-required",
+                                                               "--mute-audio"] });
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -53,9 +150,31 @@ export async function launchBrowser() {
   return browser;
 }
 
-// For a test file: the site served and Chromium started before its tests,
+// Firefox through WebDriver BiDi (puppeteer-core speaks it itself), headless,
+// in a profile of its own that asks nothing of the network and sends touch
+// events as a touch screen does.
+function launchFirefox(env) {
+  return puppeteer.launch({
+    browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true, env,
+    extraPrefsFirefox: {
+      "dom.w3c_touch_events.enabled": 1,
+      "network.captive-portal-service.enabled": false,
+      "network.connectivity-service.enabled": false,
+    },
+  });
+}
+
+// A browser of the engine under test (or another), playing its sound to the tests' own sound server.
+export async function launchBrowser(which = engine) {
+  const env = { ...process.env, PULSE_SERVER: await startSoundServer() };
+  if (which === "firefox") return launchFirefox(env);
+  if (which === "webkit") return launchWebKit({ ...env, DISPLAY: await startDisplay() });
+  return launchChromium(env);
+}
+
+// For a test file: the site served and a browser started before its tests,
 // both ended after them. Gives { url, browser } once they run.
-export function servedInChromium() {
+export function servedInBrowser() {
   const setUp = {};
   before(async () => {
     setUp.served = await serveSite();
@@ -67,6 +186,12 @@ export function servedInChromium() {
     setUp.served.server.close();
   });
   return setUp;
+}
+export const servedInChromium = servedInBrowser;
+
+// A browser context whose pages save downloads into folder.
+export function downloadingInto(browser, folder) {
+  return browser.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: folder } });
 }
 
 // Resolves once the program runs and shows its first screen.

@@ -1,7 +1,9 @@
 // A phone: the on-screen key bar sends the keys a keyboard sends and a tap on
 // a dot is a click (the same pixels as the headless program's keys and
 // clicks); the bar hides when asked and when a real keyboard is used; the
-// picture fits the phone's width.
+// picture comes first and fills the phone's width, or its height when turned;
+// a question brings up the phone's own keyboard, and a tap on a listed name
+// loads it.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
@@ -10,28 +12,30 @@ import { canvasMatches, pagePointOf, programShown, runHeadless, servedInChromium
 const context = servedInChromium();
 
 const seed = 4;
+const kPortrait = { width: 390, height: 844 };
+const kLandscape = { width: 844, height: 390 };
 
-async function openPhone(scale) {
+async function openPhone(scale, size = kPortrait) {
   const page = await context.browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
+  await page.setViewport({ ...size, deviceScaleFactor: scale, isMobile: true, hasTouch: true });
   await page.goto(`${context.served.url}?seed=${seed}`);
   await programShown(page);
   return page;
 }
 
-async function tapKey(page, label) {
-  const box = await page.evaluate((label) => {
-    const button = [...document.querySelectorAll("#keybar button")].find((b) => b.textContent === label);
+async function tapKey(page, key) {
+  const box = await page.$eval(`#keybar button[data-key="${key}"]`, (button) => {
     const rect = button.getBoundingClientRect();
     return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
-  }, label);
+  });
   await page.touchscreen.tap(box.x, box.y);
   await sleep(150);
 }
 
 const keybarShown = (page) => page.$eval("#keybar", (bar) => !bar.hidden && bar.getBoundingClientRect().height > 0);
+const screenPicture = (page) => page.evaluate(() => Plinkart.canvas.toDataURL());
 
 test("the key bar's keys and taps on dots do what keys and clicks do", async () => {
   const cell = [114, 80];
@@ -41,7 +45,7 @@ test("the key bar's keys and taps on dots do what keys and clicks do", async () 
   const page = await openPhone(3);
   assert.equal(await keybarShown(page), true, "the bar shows on a touch screen");
 
-  for (const label of ["\u2192", "\u2192", "\u2193", "5 C\u266f", "a F\u266f"]) await tapKey(page, label);
+  for (const key of ["\u2192", "\u2192", "\u2193", "5", "a"]) await tapKey(page, key);
   assert.equal(await canvasMatches(page, path.join(headless, "keys.png")), 0, "after the bar's keys");
 
   const point = await pagePointOf(page, ...cell);
@@ -56,27 +60,80 @@ test("the key bar's keys and taps on dots do what keys and clicks do", async () 
   await page.close();
 });
 
-test("the bar hides when asked and when a real keyboard is used, and the picture fits the width", async () => {
-  for (const scale of [1, 3]) {
-    const page = await openPhone(scale);
+test("the picture fills the phone's width, or its height when turned, above keys a finger can hit", async () => {
+  for (const [scale, size] of [[3, kPortrait], [1, kPortrait], [3, kLandscape]]) {
+    const name = `${size.width} x ${size.height} at ${scale}`;
+    const page = await openPhone(scale, size);
     const box = await page.$eval("#screen", (canvas) => canvas.getBoundingClientRect().toJSON());
-    assert.ok(box.left >= 0 && box.right <= 390, `${scale}: the picture is within the width: ${JSON.stringify(box)}`);
-    // 640 device pixels fit three times 390: the picture at a whole scale; at
-    // one device pixel a pixel only a fraction fits, the largest.
-    const want = scale === 3 ? 640 / 3 : 390;
-    assert.ok(Math.abs(box.width - want) < 1, `${scale}: ${box.width} CSS pixels wide, not ${want}`);
-    const stage = await page.$eval("#stage", (stage) => stage.getBoundingClientRect().bottom);
-    const bar = await page.$eval("#keybar", (bar) => bar.getBoundingClientRect().top);
-    assert.ok(stage <= bar + 0.5, "the picture's stage ends above the key bar");
-
-    const keys = await page.$eval("#keys", (button) => button.getBoundingClientRect().toJSON());
-    await page.touchscreen.tap(keys.x + keys.width / 2, keys.y + keys.height / 2);
-    assert.equal(await keybarShown(page), false, "hidden by its button");
-    await page.touchscreen.tap(keys.x + keys.width / 2, keys.y + keys.height / 2);
-    assert.equal(await keybarShown(page), true, "shown by its button");
-    await page.keyboard.press("ArrowRight");
-    assert.equal(await keybarShown(page), false, "hidden by a real key");
+    const share = Math.max(box.width / size.width, box.height / size.height);
+    assert.ok(share >= 0.8, `${name}: the picture takes ${(share * 100).toFixed(0)} % of the screen`);
+    assert.ok(box.left >= 0 && box.right <= size.width + 0.5 && box.top >= 0, `${name}: ${JSON.stringify(box)}`);
+    // Placed on whole device pixels (as near as layout's 1/64 CSS pixel comes), so that
+    // every pixel of the picture keeps its size.
+    for (const side of ["left", "top", "width", "height"])
+      assert.ok(Math.abs(box[side] * scale - Math.round(box[side] * scale)) < 0.05, `${name}: ${side} ${box[side]}`);
+    const bar = await page.$eval("#keybar", (bar) => bar.getBoundingClientRect().toJSON());
+    if (size === kPortrait) {
+      assert.ok(box.top < 1, `${name}: the picture comes first`);
+      assert.ok(bar.top >= box.bottom - 0.5, `${name}: the key bar is under the picture`);
+    } else {
+      assert.ok(bar.left >= box.right - 0.5, `${name}: the key bar is beside the picture`);
+    }
+    const small = await page.$$eval("#keybar button, #bar button", (buttons) => buttons
+      .map((button) => ({ key: button.textContent, box: button.getBoundingClientRect() }))
+      .filter(({ box }) => box.width < 44 || box.height < 44)
+      .map(({ key, box }) => `${key} ${box.width.toFixed(0)} x ${box.height.toFixed(0)}`));
+    assert.deepEqual(small, [], `${name}: keys smaller than a finger`);
     assert.deepEqual(page.errors, []);
     await page.close();
   }
+});
+
+test("the bar hides when asked and when a real keyboard is used", async () => {
+  const page = await openPhone(3);
+  const keys = await page.$eval("#keys", (button) => button.getBoundingClientRect().toJSON());
+  await page.touchscreen.tap(keys.x + keys.width / 2, keys.y + keys.height / 2);
+  assert.equal(await keybarShown(page), false, "hidden by its button");
+  await page.touchscreen.tap(keys.x + keys.width / 2, keys.y + keys.height / 2);
+  assert.equal(await keybarShown(page), true, "shown by its button");
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await keybarShown(page), false, "hidden by a real key");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("a name typed on the phone's keyboard saves the drawing, and a tap on it in F4's list loads it", async () => {
+  const page = await openPhone(3);
+  for (const key of ["\u2192", "5", "\u2193", "9"]) await tapKey(page, key);
+  await tapKey(page, "F3");
+  await page.waitForFunction(() => document.activeElement === document.getElementById("answer"));
+  assert.equal(await keybarShown(page), true, "typing on the phone keeps the bar");
+  await page.keyboard.type("tune");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.getElementById("ask").hidden && document.activeElement !== Plinkart.answer.field);
+  await page.waitForFunction(() => FS.analyzePath(Plinkart.files.folder() + "/tune.pic").exists);
+  await sleep(300);
+  const saved = await screenPicture(page);
+
+  await tapKey(page, "F10");
+  await page.waitForFunction(() => document.activeElement === Plinkart.answer.field);
+  await page.keyboard.type("y");
+  await page.waitForFunction((saved) => Plinkart.canvas.toDataURL() !== saved, {}, saved);
+
+  await tapKey(page, "F4");
+  await page.waitForFunction(() => !document.getElementById("ask").hidden);
+  await page.keyboard.press("Enter");
+  // Where the list shows the name (the program's own answer there is what the tap must give).
+  const spot = await page.waitForFunction(() => {
+    for (let y = 0; y < Plinkart.canvas.height; y += 4)
+      for (let x = 0; x < Plinkart.canvas.width; x += 8)
+        if (UTF8ToString(Module._plinkart_listed_answer_at(x, y)) === "tune\r") return [x, y];
+    return false;
+  }, { timeout: 15000 });
+  const point = await pagePointOf(page, ...(await spot.jsonValue()));
+  await page.touchscreen.tap(point.x, point.y);
+  await page.waitForFunction((saved) => Plinkart.canvas.toDataURL() === saved, { timeout: 15000 }, saved);
+  assert.equal(await page.evaluate(() => UTF8ToString(Plinkart.ask("plinkart_drawing_name"))), "tune.pic");
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });

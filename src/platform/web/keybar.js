@@ -1,19 +1,24 @@
 "use strict";
-// Keys on the screen for a tablet or phone: the function keys, Esc, Enter, the
-// arrows and the editor's note keys, sent as the keyboard sends them. Shift,
-// Ctrl and Alt hold for the next key. The bar shows itself on a touch screen
-// and goes away when a real keyboard is used; "Keys" shows or hides it.
+// Keys on the screen for a tablet or phone, sent as the keyboard sends them:
+// the editor's commands that a phone's keyboard cannot type, each labelled by
+// what it does, the arrows and Enter, and the note keys, named by the program.
+// Shift, Ctrl and Alt hold for the next key. The bar shows itself on a touch
+// screen and goes away when a real keyboard is used; "Keys" shows or hides it.
 
-// [label, key name in the PC key table, the character it types]
+// [key, what it does, key name in the PC key table, the character it types, Ctrl held]
 const kBarKeys = [
-  ["Esc", "Esc", ""], ["F1", "F1", ""], ["F2", "F2", ""], ["F3", "F3", ""], ["F4", "F4", ""], ["F5", "F5", ""],
-  ["F6", "F6", ""], ["F7", "F7", ""], ["F8", "F8", ""], ["F9", "F9", ""], ["F10", "F10", ""],
-  ["\u2190", "Left", ""], ["\u2191", "Up", ""], ["\u2193", "Down", ""], ["\u2192", "Right", ""], ["Enter", "Enter", ""],
-  // The note keys, named by the pitch class each paints; 0 a rest.
-  ["0 rest", "0", "0"], ["1 A", "1", "1"], ["2 B\u266d", "2", "2"], ["3 B", "3", "3"], ["4 C", "4", "4"],
-  ["5 C\u266f", "5", "5"], ["6 D", "6", "6"], ["7 E\u266d", "7", "7"], ["8 E", "8", "8"], ["9 F", "9", "9"],
-  ["a F\u266f", "A", "a"], ["b G", "B", "b"], ["c A\u266d", "C", "c"],
+  ["Esc", "Leave", "Esc"], ["F1", "Help", "F1"], ["F2", "Color", "F2"], ["F3", "Save", "F3"],
+  ["F4", "Load", "F4"], ["F5", "Player", "F5"], ["F6", "Play", "F6"], ["F7", "Size", "F7"],
+  ["F8", "Recolor", "F8"], ["F9", "Flash", "F9"], ["F10", "Erase all", "F10"],
+  ["d", "Draw", "D", "d"], ["e", "Erase", "E", "e"], ["m", "Move", "M", "m"], ["o", "Octave", "O", "o"],
+  ["+", "Faster", "", "+"], ["-", "Slower", "", "-"],
+  ["Ctrl \u2190", "Trans +", "Left", "", true], ["Ctrl \u2192", "Trans \u2212", "Right", "", true],
+  ["Ctrl Z", "Undo", "Z", "", true], ["Ctrl Y", "Redo", "Y", "", true],
+  ["\u2190", "Left", "Left"], ["\u2191", "Up", "Up"], ["\u2193", "Down", "Down"], ["\u2192", "Right", "Right"],
+  ["Enter", "Paint", "Enter"],
 ];
+// The note keys: 0 a rest, then the twelve pitch classes.
+const kNoteKeys = "0123456789abc";
 const kModifiers = ["Shift", "Ctrl", "Alt"];
 
 Plinkart.keybar = {
@@ -21,12 +26,13 @@ Plinkart.keybar = {
   held: { shift: false, ctrl: false, alt: false },
   hiddenByUser: false,
 
-  send(name, text) {
+  send(name, text, ctrl = false) {
     const held = Plinkart.keybar.held;
-    const typed = text && !held.ctrl && !held.alt ? (held.shift ? text.toUpperCase() : text) : "";
+    ctrl = ctrl || held.ctrl;
+    const typed = text && !ctrl && !held.alt ? (held.shift ? text.toUpperCase() : text) : "";
     Plinkart.sound.allow();
     if (Plinkart.running) {
-      Plinkart.input.keys.push({ name, text: typed, shift: held.shift, ctrl: held.ctrl, alt: held.alt });
+      Plinkart.input.keys.push({ name, text: typed, shift: held.shift, ctrl, alt: held.alt });
       if (held.alt) Plinkart.input.keys.push({ altUp: true });
       Plinkart.input.woken();
     }
@@ -46,22 +52,31 @@ Plinkart.keybar = {
 
   build() {
     const bar = Plinkart.keybar.element;
-    const button = (label) => {
+    const button = (key, does) => {
       const element = document.createElement("button");
       element.type = "button";
-      element.textContent = label;
+      const top = document.createElement("b");
+      top.textContent = key;
+      element.append(top, does);
+      element.setAttribute("aria-label", `${key}: ${does}`);
+      element.dataset.key = key;
       bar.appendChild(element);
       return element;
     };
+    for (const [key, does, name, text = "", ctrl = false] of kBarKeys)
+      button(key, does).addEventListener("click", () => Plinkart.keybar.send(name, text, ctrl));
+    for (const [pitchClass, key] of [...kNoteKeys].entries()) {
+      const named = UTF8ToString(Module._plinkart_note_name(pitchClass));
+      button(key, named || "rest").addEventListener("click", () => Plinkart.keybar.send(key.toUpperCase(), key));
+    }
     for (const modifier of kModifiers) {
-      const element = button(modifier);
+      const element = button(modifier, "hold");
       element.dataset.modifier = modifier.toLowerCase();
       element.addEventListener("click", () => {
         const name = modifier.toLowerCase();
         Plinkart.keybar.hold(name, !Plinkart.keybar.held[name]);
       });
     }
-    for (const [label, name, text] of kBarKeys) button(label).addEventListener("click", () => Plinkart.keybar.send(name, text));
     // The bar's buttons never take the keyboard's focus from the program.
     bar.addEventListener("mousedown", (event) => event.preventDefault());
   },
@@ -76,10 +91,9 @@ Plinkart.keybar = {
     window.addEventListener("touchstart", () => {
       if (Plinkart.keybar.element.hidden && !Plinkart.keybar.hiddenByUser) Plinkart.keybar.show(true);
     }, { passive: true });
-    // Fullscreen hides the button bar: the bars below the picture change height.
-    window.addEventListener("resize", Plinkart.layout);
-    window.addEventListener("keydown", () => {
-      if (!Plinkart.keybar.element.hidden) Plinkart.keybar.show(false);
+    // A key typed into a field (the phone's own keyboard among them) is no sign of a real keyboard.
+    window.addEventListener("keydown", (event) => {
+      if (!(event.target instanceof HTMLInputElement) && !Plinkart.keybar.element.hidden) Plinkart.keybar.show(false);
     });
     Plinkart.keybar.show(window.matchMedia("(hover: none) and (pointer: coarse)").matches);
   },

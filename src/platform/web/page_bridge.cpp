@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/cp437.h"
+
 // Each function below runs in the page; Plinkart is the page's object (web.js).
 // clang-format off
 EM_JS(int, js_next_key, (char* name, int name_size, char* text, int text_size), {
@@ -59,6 +61,9 @@ EM_JS(void, js_show_closing_page, (const uint32_t* code_points, int count), {
   let text = "";
   for (let i = 0; i < points.length; i += 4096) text += String.fromCodePoint(...points.subarray(i, i + 4096));
   Plinkart.closed(text);
+});
+EM_JS(void, js_announce, (const uint32_t* code_points, int count, int asking), {
+  Plinkart.announce(String.fromCodePoint(...HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count)), asking !== 0);
 });
 // clang-format on
 
@@ -130,6 +135,15 @@ double NowMs() { return js_now_ms(); }
 
 void ShowClosingPage(const std::vector<uint32_t>& code_points) {
   js_show_closing_page(code_points.data(), static_cast<int>(code_points.size()));
+}
+
+void Announce(const std::string& text, bool asking) {
+  std::vector<uint32_t> code_points;
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    code_points.push_back(byte < 128 ? byte : Cp437ToUnicode(byte));
+  }
+  js_announce(code_points.data(), static_cast<int>(code_points.size()), asking ? 1 : 0);
 }
 
 }  // namespace page

@@ -71,4 +71,8 @@ double NowMs();
 // The program has ended: the page shows its last text page.
 void ShowClosingPage(const std::vector<uint32_t>& code_points);
 
+// Words for the page's screen reader (code page 437); asking: a question
+// whose typed answer the program waits for.
+void Announce(const std::string& text, bool asking);
+
 }  // namespace page

@@ -9,6 +9,10 @@ const kSampleRate = 48000;
 // A browser whose sound takes longer than this to resume keeps it running
 // rather than let it rest after a quiet while.
 const kQuickResumeMs = 50;
+// A notice about the page's own work stays this long, then fades.
+const kNoticeMs = 6000;
+const kFirstStepsMs = 20000;
+const kFirstSteps = "Paint a dot \u00b7 F5 and F6 play \u00b7 Share sends";
 
 // Keys by their place on a US keyboard (event.code), named as the PC key table names them.
 const kKeyNames = {
@@ -31,19 +35,78 @@ const Plinkart = {
   note: document.getElementById("note"),
 
   say(text) { Plinkart.note.textContent = text; },
-  // One line about the page's own work (storage, links, files), kept apart from the sound's.
-  warn(text) {
-    const notice = document.getElementById("notice");
-    notice.textContent = text;
-    notice.hidden = text === "";
-    Plinkart.layout();
+  // One line about the page's own work (storage, links, files), kept apart
+  // from the sound's, over the top of the picture until it fades.
+  warn(text) { Plinkart.fading(document.getElementById("notice"), text, kNoticeMs); },
+  // Puts a line over the top of the picture, which fades after shownMs.
+  fading(element, text, shownMs) {
+    clearTimeout(element.fadeTimer);
+    element.textContent = text;
+    element.hidden = text === "";
+    element.classList.remove("fading");
+    element.fadeTimer = setTimeout(() => {
+      element.classList.add("fading");
+      element.fadeTimer = setTimeout(() => { element.hidden = true; }, 1000);
+    }, shownMs);
   },
-  // The picture's stage and the closing page take what the bars below them leave.
-  layout() {
-    const bottom = document.getElementById("dock").offsetHeight + "px";
-    Plinkart.stage.style.bottom = bottom;
-    document.getElementById("closing").style.bottom = bottom;
-    Plinkart.input.woken();
+  // The style sheet places everything; the program learns of a new size when it next looks.
+  layout() { Plinkart.input.woken(); },
+
+  // What the program says (the status line, its questions) goes to a polite
+  // live region; while it waits for a typed answer on a touch screen, a field
+  // brings up the phone's own keyboard and hands its keys to the program.
+  announce(text, asking) {
+    const spoken = document.getElementById("spoken");
+    if (text !== "" && spoken.textContent !== text) spoken.textContent = text;
+    if (asking) Plinkart.answer.ask(text);
+    else Plinkart.answer.end();
+  },
+
+  answer: {
+    form: document.getElementById("ask"),
+    field: document.getElementById("answer"),
+    sent: "",        // what the field held when its keys last went to the program
+    endTimer: null,
+
+    ask(question) {
+      clearTimeout(this.endTimer);
+      document.getElementById("question").textContent = question.trim();
+      this.field.value = this.sent = "";
+      if (Plinkart.keybar.element.hidden) return;  // a keyboard at hand types into the program as ever
+      this.form.hidden = false;
+      this.field.focus({ preventScroll: true });
+    },
+
+    // A question that follows at once keeps the field, and the phone's keyboard up.
+    end() {
+      clearTimeout(this.endTimer);
+      this.endTimer = setTimeout(() => {
+        if (this.form.contains(document.activeElement)) document.activeElement.blur();
+        this.form.hidden = true;
+      }, 0);
+    },
+
+    // The field's text changed: the program gets the keys that make the same
+    // change (a phone's keyboard may replace a whole word at once).
+    typed() {
+      const now = this.field.value;
+      let same = 0;
+      while (same < now.length && same < this.sent.length && now[same] === this.sent[same]) ++same;
+      for (let i = same; i < this.sent.length; ++i) Plinkart.input.keys.push({ name: "Backspace", text: "" });
+      for (const character of now.slice(same)) Plinkart.input.keys.push({ name: "", text: character });
+      this.sent = now;
+      Plinkart.input.woken();
+    },
+
+    listen() {
+      this.field.addEventListener("input", () => this.typed());
+      this.form.addEventListener("submit", (event) => event.preventDefault());
+      // Keys that type nothing (Enter, Esc, F-keys, arrows) go to the program as from the page.
+      this.field.addEventListener("keydown", (event) => {
+        if ([...event.key].length === 1 || ["Backspace", "Unidentified", "Process", "Tab"].includes(event.key)) return;
+        Plinkart.keyDown(event, true);
+      });
+    },
   },
   params: new URLSearchParams(location.search),
   downloads: {},  // how many files of each extension were offered
@@ -65,9 +128,11 @@ const Plinkart = {
 
   screen: {
     context: null,
+    // The stage's whole device pixels (its CSS size may end inside one).
     pageSize() {
       const ratio = window.devicePixelRatio || 1;
-      return [Math.round(Plinkart.stage.clientWidth * ratio), Math.round(Plinkart.stage.clientHeight * ratio)];
+      const box = Plinkart.stage.getBoundingClientRect();
+      return [Math.floor(box.width * ratio + 0.01), Math.floor(box.height * ratio + 0.01)];
     },
     put(pixels, width, height, first, end, area) {
       const canvas = Plinkart.canvas;
@@ -232,6 +297,7 @@ const Plinkart = {
   },
 
   closed(text) {
+    Plinkart.answer.end();
     document.getElementById("closing-text").textContent = text;
     Plinkart.stage.hidden = true;
     document.getElementById("closing").hidden = false;
@@ -245,16 +311,20 @@ const Plinkart = {
     Plinkart.running = true;
     const seed = Plinkart.params.get("seed");
     const linked = Plinkart.share.pending ? 1 : 0;
-    const code = await Module.ccall("plinkart_run", "number", ["number", "number"],
-                                    [seed === null ? -1 : Number(seed), linked], { async: true });
+    const calm = window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+    const code = await Module.ccall("plinkart_run", "number", ["number", "number", "number"],
+                                    [seed === null ? -1 : Number(seed), linked, calm], { async: true });
     Plinkart.running = false;
     Plinkart.exitCode = code;
     if (document.getElementById("closing").hidden) Plinkart.closed("");
   },
 
-  keyDown(event) {
+  // fromField: a key of the answer field that types nothing, which the program takes.
+  keyDown(event, fromField = false) {
     // The page's own fields (the share link) keep their keys.
-    if (event.target instanceof HTMLInputElement) return;
+    if (event.target instanceof HTMLInputElement && !fromField) return;
+    // Tab moves among the page's buttons; a focused button takes Enter and Space.
+    if (event.key === "Tab" || (event.target instanceof HTMLButtonElement && [" ", "Enter"].includes(event.key))) return;
     Plinkart.sound.allow();
     if (!Plinkart.running) return;
     const name = kKeyNames[event.code] || "";
@@ -285,12 +355,28 @@ const Plinkart = {
     return pointer;
   },
 
+  // A click on a name the program lists (F4, Enter) answers its question with that name.
+  pickListed(event) {
+    const box = Plinkart.canvas.getBoundingClientRect();
+    if (Plinkart.canvas.hidden || box.width === 0) return false;
+    const x = Math.floor((event.clientX - box.left) * Plinkart.canvas.width / box.width);
+    const y = Math.floor((event.clientY - box.top) * Plinkart.canvas.height / box.height);
+    const keys = UTF8ToString(Module._plinkart_listed_answer_at(x, y));
+    if (keys === "") return false;
+    event.preventDefault();
+    for (const character of keys)
+      Plinkart.input.keys.push(character === "\r" ? { name: "Enter", text: "" } : { name: "", text: character });
+    Plinkart.input.woken();
+    return true;
+  },
+
   listen() {
     window.addEventListener("keydown", Plinkart.keyDown);
     window.addEventListener("keyup", Plinkart.keyUp);
     window.addEventListener("mousemove", (event) => { Plinkart.pointerAt(event); Plinkart.input.woken(); });
     Plinkart.stage.addEventListener("mousedown", (event) => {
       Plinkart.sound.allow();
+      if (Plinkart.pickListed(event)) return;
       const pointer = Plinkart.pointerAt(event);
       if (event.button > 2) return;
       pointer.held[event.button] = 1;  // left, middle, right
@@ -303,7 +389,8 @@ const Plinkart = {
       Plinkart.input.woken();
     });
     Plinkart.stage.addEventListener("contextmenu", (event) => event.preventDefault());
-    window.addEventListener("resize", () => Plinkart.input.woken());
+    new ResizeObserver(Plinkart.layout).observe(Plinkart.stage);
+    Plinkart.answer.listen();
     document.getElementById("fullscreen").addEventListener("click", (event) => {
       Plinkart.screen.toggleFullscreen();
       event.currentTarget.blur();
@@ -324,6 +411,9 @@ var Module = {
     Plinkart.sound.setUp();
     // What the last visit kept, and a drawing in the address, are read first.
     await Plinkart.storage.open();
+    // No drawing folder kept: the first visit, which gets the first steps.
+    if (!FS.analyzePath(Plinkart.storage.home + "/drawing").exists)
+      Plinkart.fading(document.getElementById("first-steps"), kFirstSteps, kFirstStepsMs);
     await Plinkart.share.readLink();
     Plinkart.listen();
     for (const part of [Plinkart.files, Plinkart.share, Plinkart.keybar]) part.listen();

@@ -80,6 +80,7 @@ class PageHost final : public RealTimeHost {
   void HideScreen() override {
     page::HideScreen();
     picture_ = WindowSize{};
+    console_.str("");  // what was written before the screen opened is not on the closing page
   }
   // Over the black around the picture the pointer always shows.
   void ShowSystemPointer(bool shown) override {
@@ -115,6 +116,7 @@ class PageHost final : public RealTimeHost {
   double FillBelowSeconds() const override { return kFillBelowSeconds; }
 
   std::ostream& Console() override { return console_; }
+  void Announce(const std::string& text, bool asking) override { page::Announce(text, asking); }
 
   // The text left on the screen becomes the page's closing page.
   void Finish() override {
@@ -128,7 +130,7 @@ class PageHost final : public RealTimeHost {
   }
 
  private:
-  PictureArea Area() const { return FitPicture(page_.width, page_.height, picture_.width, picture_.height); }
+  PictureArea Area() const { return FillPicture(page_.width, page_.height, picture_.width, picture_.height); }
   Point PictureAt(Point client) const { return PicturePixelAt(Area(), picture_.width, picture_.height, client); }
 
   WindowSize picture_;  // the picture the canvas shows (none: 0 x 0)

@@ -1,0 +1,45 @@
+// Pictures of the page as a first visit sees it, on a desktop (1280 x 900)
+// and on a phone (390 x 844, three device pixels a pixel, touch), for
+// bench/RESULTS.md: each in a fresh profile, 8 s after the page opened.
+//   node bench/web_screens.mjs LABEL   (after scripts/web.sh --build and npm ci in tests/web)
+// writes bench/screens/LABEL-desktop.png, LABEL-phone.png, LABEL-landscape.png
+// and, where the page has the phone's text field, LABEL-phone-name.png (F3 asked).
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { launchBrowser, serveSite, sleep } from "../tests/web/support.mjs";
+
+const label = process.argv[2] || "now";
+const folder = path.join(path.dirname(fileURLToPath(import.meta.url)), "screens");
+fs.mkdirSync(folder, { recursive: true });
+
+const served = await serveSite();
+const browser = await launchBrowser();
+const sizes = {
+  desktop: { width: 1280, height: 900, deviceScaleFactor: 1 },
+  phone: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  landscape: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true },
+};
+
+for (const [name, viewport] of Object.entries(sizes)) {
+  const context = await browser.createIncognitoBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await page.goto(`${served.url}?seed=1`);
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running && !Plinkart.canvas.hidden,
+                             { timeout: 60000 });
+  await sleep(8000);
+  // A phone's picture at one image pixel a CSS pixel keeps the files small.
+  const clip = { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: 1 / viewport.deviceScaleFactor };
+  await page.screenshot({ path: path.join(folder, `${label}-${name}.png`), clip });
+  if (name === "phone" && (await page.$("#answer"))) {
+    const key = await page.$eval('#keybar button[data-key="F3"]', (button) => button.getBoundingClientRect().toJSON());
+    await page.touchscreen.tap(key.x + key.width / 2, key.y + key.height / 2);
+    await page.waitForFunction(() => !document.getElementById("ask").hidden, { timeout: 10000 });
+    await page.screenshot({ path: path.join(folder, `${label}-phone-name.png`), clip });
+  }
+  await context.close();
+}
+await browser.close();
+served.server.close();
+console.log(`bench/screens/${label}-*.png written`);

@@ -1,0 +1,20 @@
+#include "app/platform_run.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "app/startup.h"
+
+int RunOnPlatform(const std::function<std::unique_ptr<Platform>()>& make,
+                  const std::function<std::string(Platform&)>& picture,
+                  const std::function<int(int code)>& finished, const ShowOptions& show) {
+  try {
+    const std::unique_ptr<Platform> platform = make();
+    const int code = RunProgram(*platform, picture(*platform), show);
+    platform->Finish();
+    return finished ? finished(code) : code;
+  } catch (const std::runtime_error& e) {
+    std::cerr << "plinkart: " << e.what() << "\n";
+    return 1;
+  }
+}
