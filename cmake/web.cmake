@@ -10,10 +10,15 @@ include(cmake/fonts.cmake)
 target_link_options(plinkart_fontgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
 
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX
-     "/src/platform/sdl/|/src/platform/web/|/src/main\\.cpp$|/src/web_main\\.cpp$|/src/platform/png_file\\.cpp$|/src/platform/audio/wav_writer\\.cpp$")
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/platform/sdl/|/src/platform/web/|/src/main\\.cpp$|/src/web_main\\.cpp$")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/web_printer\\.cpp$")
+# The desktop's files that the page's stand-ins replace (the headers say so):
+# web/png_stand_in.cpp for png_file.cpp (no PNG library: the canvas makes the
+# page's pictures), web/wav_file.cpp for audio/wav_writer.cpp (no libsndfile:
+# a mono WAV file needs only its header).
+set(PAGE_STANDS_IN_FOR src/platform/png_file.cpp src/platform/audio/wav_writer.cpp)
+list(TRANSFORM PAGE_STANDS_IN_FOR PREPEND ${CMAKE_SOURCE_DIR}/)
+list(REMOVE_ITEM CORE_SOURCES ${PAGE_STANDS_IN_FOR})
 
 # Exceptions carry errors and the close of the program through the core.
 add_compile_options(-fexceptions)
@@ -27,9 +32,9 @@ target_compile_definitions(plinkart_core PRIVATE
   PLINKART_SOURCE_DATA="/plinkart")
 
 set(site ${CMAKE_BINARY_DIR}/site)
-# The page's printer hands each page to the page (the printer port of the
-# library, which writes a file, is then not linked in); node's build keeps that one.
-add_executable(plinkart src/web_main.cpp src/platform/web/web_printer.cpp)
+# The page's entry hands each printed page to the page (OnPrintedPage);
+# node's build keeps the printer port's file.
+add_executable(plinkart src/web_main.cpp)
 target_link_libraries(plinkart PRIVATE plinkart_core)
 set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
 target_link_options(plinkart PRIVATE

@@ -19,9 +19,9 @@
 #include "grid/song_grid.h"
 #include "platform/machine.h"
 #include "platform/numbered_file.h"
+#include "platform/printer_port.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_printer.h"
 #include "toolkit/print_preview.h"
 #include "toolkit/program_exit.h"
 
@@ -106,6 +106,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_listed_answer_at(int x, int
   static std::string keys;
   keys = ListedAnswerAt(x, y);
   return keys.c_str();
+}
 
 namespace {
 

@@ -46,9 +46,23 @@ async function recordPage(page, act, settleMs) {
   return { handed: Int16Array.from(blocks.flat()), heard };
 }
 
+const notesRun = () => runHeadless(["--seed", "5", "--keys", "Right wait:1000 d Right Right Down Down wait:2000 Esc",
+                                    "--audio-out", "notes.wav"]);
+// Five notes back to back, and most of their tail (the page's ends after a quarter of a second).
+const kNotesSamples = samplesOf(5 * kNoteLevels) + kSamplesPerSecond / 5;
+
+// The keys all come at once, as the key script delivers them: notes typed
+// faster than they sound follow each other without a gap, however busy the machine.
+function typeNotes(page) {
+  return recordPage(page, () => page.evaluate(() => {
+    for (const [code, key] of [["KeyD", "d"], ["ArrowRight", "ArrowRight"], ["ArrowRight", "ArrowRight"],
+                               ["ArrowDown", "ArrowDown"], ["ArrowDown", "ArrowDown"]])
+      window.dispatchEvent(new KeyboardEvent("keydown", { code, key }));
+  }), 2500);
+}
+
 test("the first key starts the sound; notes and a players' chord are the headless samples", async () => {
-  const notes = runHeadless(["--seed", "5", "--keys", "Right wait:1000 d Right Right Down Down wait:2000 Esc",
-                             "--audio-out", "notes.wav"]);
+  const notes = notesRun();
   // The players play a shipped drawing: its first chord lasts 0.585 s.
   const chord = runHeadless(["--seed", "5", "--keys",
                              'Right wait:1000 F4 "CHORDS" Enter wait:1000 F6 wait:1500 F6 wait:1000 Esc',
@@ -65,19 +79,11 @@ test("the first key starts the sound; notes and a players' chord are the headles
   assert.equal(await page.$eval("#note", (note) => note.textContent), "");
   await sleep(1000);
 
-  // The keys all come at once, as the key script delivers them: notes typed
-  // faster than they sound follow each other without a gap, however busy the machine.
-  const typed = await recordPage(page, () => page.evaluate(() => {
-    for (const [code, key] of [["KeyD", "d"], ["ArrowRight", "ArrowRight"], ["ArrowRight", "ArrowRight"],
-                               ["ArrowDown", "ArrowDown"], ["ArrowDown", "ArrowDown"]])
-      window.dispatchEvent(new KeyboardEvent("keydown", { code, key }));
-  }), 2500);
+  const typed = await typeNotes(page);
   const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
-  // Five notes back to back, and most of their tail (the page's ends after a quarter of a second).
-  const noteSamples = samplesOf(5 * kNoteLevels) + kSamplesPerSecond / 5;
-  assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, noteSamples), -1, "the typed notes differ");
+  assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, kNotesSamples), -1, "the typed notes differ");
   // What reached the speakers too: a stall of the browser's clock shows there as a gap.
-  assert.equal(firstDifference(fromFirstSound(typed.heard), wantNotes, noteSamples), -1,
+  assert.equal(firstDifference(fromFirstSound(typed.heard), wantNotes, kNotesSamples), -1,
                "the typed notes differ at the speakers");
 
   await page.close();
@@ -98,6 +104,29 @@ test("the first key starts the sound; notes and a players' chord are the headles
                "the players' first chord differs");
   assert.equal(firstDifference(fromFirstSound(played.heard), wantChord, kChordSamples), -1,
                "the players' first chord differs at the speakers");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Some engines' context clock stalls for a third of a second and then jumps
+// while the sound plays on: the page keeps time by what the worklet has
+// played, so typed notes still follow each other without a gap of silence.
+test("typed notes keep their time when the context's clock stalls and jumps", async () => {
+  const notes = notesRun();
+  const page = await openProgram(chromium.browser, `${chromium.url}?seed=5`);
+  await page.evaluateOnNewDocument(() => {
+    const clock = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, "currentTime").get;
+    Object.defineProperty(BaseAudioContext.prototype, "currentTime",
+                          { get() { return Math.floor(clock.call(this) / 0.4) * 0.4; } });
+  });
+  await page.reload();
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
+  await page.keyboard.press("ArrowRight");
+  await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 5000 });
+  await sleep(1000);
+  const typed = await typeNotes(page);
+  const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
+  assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, kNotesSamples), -1, "the typed notes differ");
   assert.deepEqual(page.errors, []);
   await page.close();
 });
