@@ -4,7 +4,7 @@
 // when the page reloads, closes or starts again.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { openProgram, servedInChromium, sleep } from "./support.mjs";
+import { lacks, openProgram, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
 
@@ -107,7 +107,8 @@ const faults = [
   }],
 ];
 
-test("a write the browser refuses or never finishes says so in one line, and the program goes on", async () => {
+test("a write the browser refuses or never finishes says so in one line, and the program goes on",
+     { skip: lacks("preload") }, async () => {
   for (const [i, [what, said, fault]] of faults.entries()) {
     const page = await context.browser.newPage();
     page.errors = [];
@@ -131,7 +132,8 @@ test("a write the browser refuses or never finishes says so in one line, and the
   }
 });
 
-test("storage that never answers lets the program start, with one line saying so", async () => {
+test("storage that never answers lets the program start, with one line saying so", { skip: lacks("preload") },
+     async () => {
   const page = await context.browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));

@@ -35,10 +35,11 @@ const kLacks = {
     narrowWindow: "MiniBrowser's window is never narrower than its toolbar",
     preload: "WebDriver classic cannot run a script before the page's own",
     downloads: "WebKitGTK's driver cannot say where downloads go",
+    permissions: "WebKitGTK's driver grants no permissions",
     phone: "WebKitGTK's driver makes no phone: no touch screen, no device scale, no window as narrow",
   },
 };
-export const lacks = (what) => kLacks[engine]?.[what] || false;
+export const lacks = (what, which = engine) => kLacks[which]?.[what] || false;
 
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
 
@@ -279,13 +280,18 @@ export async function canvasMatches(page, pngFile, deadlineMs = 15000) {
   return differing;
 }
 
-// A whole page pixel within a picture pixel, near its centre: engines
-// deliver a point between page pixels rounded (Firefox) or cut (Chromium).
+// The page point at the centre of a picture pixel, moved back to a whole page
+// pixel where that is still within it: engines deliver a point between page
+// pixels rounded (Firefox) or cut (Chromium).
 export async function pagePointOf(page, x, y) {
   return page.evaluate((x, y) => {
     const box = Plinkart.canvas.getBoundingClientRect();
-    return { x: Math.floor(box.left + (x + 0.5) * box.width / Plinkart.canvas.width),
-             y: Math.floor(box.top + (y + 0.5) * box.height / Plinkart.canvas.height) };
+    const within = (start, i, size) => {
+      const centre = start + (i + 0.5) * size;
+      return Math.floor(centre) >= start + i * size ? Math.floor(centre) : centre;
+    };
+    return { x: within(box.left, x, box.width / Plinkart.canvas.width),
+             y: within(box.top, y, box.height / Plinkart.canvas.height) };
   }, x, y);
 }
 
