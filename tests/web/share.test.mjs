@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { after, before, test } from "node:test";
-import { launchBrowser, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
+import { engine, lacks, launchBrowser, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
 let friend;  // a second profile, with nothing kept
@@ -128,7 +128,8 @@ test("a damaged or cut-off link opens the empty editor with one line saying so",
   await stranger.close();
 });
 
-test("a link that unpacks past 1 MB is refused after reading little of it, however much it holds", async () => {
+test("a link that unpacks past 1 MB is refused after reading little of it, however much it holds",
+     { skip: lacks("preload") }, async () => {
   const bomb = zlib.gzipSync(Buffer.alloc(64 * 1024 * 1024, 0x20), { level: 9 });
   const data = bomb.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   const page = await friend.newPage();
@@ -164,7 +165,8 @@ test("a link that unpacks past 1 MB is refused after reading little of it, howev
   await page.close();
 });
 
-test("Share copies the link inside the click and leaves the keys with the program; refused, it selects the link", async () => {
+test("Share copies the link inside the click and leaves the keys with the program; refused, it selects the link",
+     { skip: engine !== "chromium" && "only Chromium's driver grants the page the clipboard" }, async () => {
   for (const refused of [false, true]) {
     const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
     await page.browserContext().overridePermissions(context.served.url, ["clipboard-read", "clipboard-write",
