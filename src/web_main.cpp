@@ -61,8 +61,7 @@ void OfferPrintedPage(const std::vector<uint8_t>& stream) {
 // seed: the page's ?seed=N, or negative for one from the clock. linked: the
 // page holds a drawing from a link, to be opened as a picture named on the
 // command line is (as the last visit's drawing is), and played until the
-// visitor acts. calm: the visitor asks
-// for less motion.
+// visitor acts. calm: the visitor asks for less motion.
 extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int calm) {
   // The page's file system reports a mask that would make every file unreadable.
   umask(022);
@@ -78,7 +77,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int ca
   show.click_ends_show = true;
   show.calm_palette = calm != 0;
   return RunOnPlatform([&] { return MakeWebPlatform(options); },
-                       [&](Platform& platform) { return FirstPicture(platform); }, show);
+                       [&](Platform& platform) { return FirstPicture(platform); }, nullptr, show);
 }
 
 // The current drawing's file, as a save would write it.
@@ -105,6 +104,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_listed_answer_at(int x, int
   static std::string keys;
   keys = ListedAnswerAt(x, y);
   return keys.c_str();
+}
 
 namespace {
 

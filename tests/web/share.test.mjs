@@ -7,11 +7,11 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { after, before, test } from "node:test";
-import { engine, lacks, launchBrowser, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
+import { engine, lacks, launchBrowser, nextEngine, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
-let friend;  // a second profile, with nothing kept
-before(async () => { friend = await launchBrowser(); });
+let friend;  // a second profile, with nothing kept, in another engine
+before(async () => { friend = await launchBrowser({ which: nextEngine }); });
 after(async () => friend.close());
 
 const seed = 9;
