@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { after, before, test } from "node:test";
-import { lacks, launchBrowser, nextEngine, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
+import { engine, lacks, launchBrowser, nextEngine, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
 let friend;  // a second profile, with nothing kept, in another engine
@@ -129,10 +129,10 @@ test("a damaged or cut-off link opens the empty editor with one line saying so",
 });
 
 test("a link that unpacks past 1 MB is refused after reading little of it, however much it holds",
-     { skip: lacks("preload", nextEngine) }, async () => {
+     { skip: lacks("preload") }, async () => {
   const bomb = zlib.gzipSync(Buffer.alloc(64 * 1024 * 1024, 0x20), { level: 9 });
   const data = bomb.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
-  const page = await friend.newPage();
+  const page = await context.browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   // Counts the bytes handed to the browser's gzip reader.
