@@ -73,7 +73,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int ca
   show.click_ends_show = true;
   show.calm_palette = calm != 0;
   return RunOnPlatform([&] { return MakeWebPlatform(options); },
-                       [&](Platform& platform) { return linked ? LinkedPicture(platform) : std::string(); }, show);
+                       [&](Platform& platform) { return linked ? LinkedPicture(platform) : std::string(); }, nullptr,
+                       show);
 }
 
 // The current drawing's file, as a save would write it.
