@@ -22,7 +22,7 @@ const sizes = {
 };
 
 for (const [name, viewport] of Object.entries(sizes)) {
-  const context = await browser.createIncognitoBrowserContext();
+  const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
   await page.goto(`${served.url}?seed=1`);

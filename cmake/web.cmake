@@ -72,6 +72,12 @@ foreach(page_file ${PAGE_FILES})
   get_filename_component(page_name ${page_file} NAME)
   configure_file(${page_file} ${site}/${page_name} COPYONLY)
 endforeach()
+# The service worker lists the site's files with their hashes, written at
+# every build once the program is linked: a changed site is a new worker.
+add_custom_target(plinkart_site_files ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.js
+          -P ${CMAKE_SOURCE_DIR}/cmake/site_files.cmake
+  DEPENDS plinkart VERBATIM)
 
 # The same program for node, headless runs only (tests/web/node.test.mjs and
 # bench/web_page.mjs hold it against the native build). It reads and writes

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <string>
 
 #include "app/platform_run.h"
@@ -16,6 +18,7 @@
 #include "files/file_chooser.h"
 #include "grid/song_grid.h"
 #include "platform/machine.h"
+#include "platform/numbered_file.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
 #include "platform/web/web_printer.h"
@@ -24,16 +27,17 @@
 
 namespace {
 
-// The page places a drawing opened from a link in the drawing folder and
-// gives its name without the extension ("" when there is none to place).
+// The page names the picture to open first, without its extension: a link's
+// drawing, placed in the drawing folder, or the drawing the last visit left;
+// "" for the title show.
 // clang-format off
-EM_JS(void, js_place_linked_drawing, (char* name, int name_size), {
-  stringToUTF8(Plinkart.share.place(), name, name_size);
+EM_JS(void, js_first_picture, (char* name, int name_size), {
+  stringToUTF8(Plinkart.files.firstPicture(), name, name_size);
 });
 // clang-format on
 
-// The picture a link brought, once the drawing folder stands as at any start.
-std::string LinkedPicture(Platform& platform) {
+// The picture to open first, once the drawing folder stands as at any start.
+std::string FirstPicture(Platform& platform) {
   UsePlatform(&platform);
   try {
     PrepareDrawingFolder();
@@ -41,7 +45,7 @@ std::string LinkedPicture(Platform& platform) {
     return "";  // the run says why again
   }
   char name[256] = {};
-  js_place_linked_drawing(name, sizeof name);
+  js_first_picture(name, sizeof name);
   return name;
 }
 
@@ -56,7 +60,8 @@ void OfferPrintedPage(const std::vector<uint8_t>& stream) {
 
 // seed: the page's ?seed=N, or negative for one from the clock. linked: the
 // page holds a drawing from a link, to be opened as a picture named on the
-// command line is, and played until the visitor acts. calm: the visitor asks
+// command line is (as the last visit's drawing is), and played until the
+// visitor acts. calm: the visitor asks
 // for less motion.
 extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int calm) {
   // The page's file system reports a mask that would make every file unreadable.
@@ -73,8 +78,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int ca
   show.click_ends_show = true;
   show.calm_palette = calm != 0;
   return RunOnPlatform([&] { return MakeWebPlatform(options); },
-                       [&](Platform& platform) { return linked ? LinkedPicture(platform) : std::string(); }, nullptr,
-                       show);
+                       [&](Platform& platform) { return FirstPicture(platform); }, nullptr, show);
 }
 
 // The current drawing's file, as a save would write it.
@@ -101,6 +105,50 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_listed_answer_at(int x, int
   static std::string keys;
   keys = ListedAnswerAt(x, y);
   return keys.c_str();
+
+namespace {
+
+// The page asks between runs too: the drawing folder is found from the home.
+void InHome() { chdir("/home/web_user"); }
+
+const char* Answer(std::string text) {
+  static std::string answer;
+  answer = std::move(text);
+  return answer.c_str();
+}
+
+}  // namespace
+
+// The largest file the program reads as a drawing.
+extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_largest_drawing() { return static_cast<int>(kLargestDrawingBytes); }
+
+// The entry of the drawing folder that is name without regard to case, or "".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_stored_name(const char* name) {
+  InHome();
+  return Answer(FindStoredName(name));
+}
+
+// name (a link's, or a file's from the user's computer) as one the program can
+// open: the part before ending cut to what the prompt takes; with free set,
+// also unique in the drawing folder. fallback stands in for a name with nothing typeable.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_typeable_name(const char* name, const char* ending,
+                                                                  const char* fallback, int free) {
+  InHome();
+  return Answer(free ? FreeTypeableFileName(name, ending, fallback) : TypeableFileName(name, ending, fallback));
+}
+
+// Stores size bytes as the drawing folder's file name, whole or not at all, as
+// a save does; gives why it could not be, or "".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_store_drawing(const char* name, const char* bytes, int size) {
+  InHome();
+  if (!IsPlainFileName(name)) return Answer("not a name for the drawing folder");
+  mkdir(kDrawingFolder, 0777);  // a refusal shows in the write
+  return Answer(WriteWholeFile(std::filesystem::path(kDrawingFolder) / name, std::string(bytes, size)));
+}
+
+// A download's name: "plinkart-NNN.<extension>".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_numbered_name(const char* extension, int number) {
+  return Answer(NumberedFileName(number, extension));
 }
 
 int main() { return 0; }

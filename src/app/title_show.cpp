@@ -66,6 +66,8 @@ void ShowTitle() {
   EraseDrawing();
   RedrawGridAndStatusLine();
   Demo.DemoPending = false;
+  // The title is no picture opened to be heard: demo mode follows it as ever.
+  Demo.Options.picture_plays_on = false;
   // A key stops the show and leaves the empty grid as it stood before the title.
   const GridState empty_grid = Grid;
   const TempoState timing = Timing;

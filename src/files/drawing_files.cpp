@@ -39,10 +39,6 @@ constexpr int kPathLineEntries = 20;
 constexpr int kLastColumn = kGridColumns - 1;
 constexpr int kLastRow = kGridRows - 1;
 
-// The largest drawing the program writes (120 x 80 notes and the longest flash
-// path) is under 800 KB; anything larger is not one of its drawings.
-constexpr size_t kLargestDrawingBytes = 1024 * 1024;
-
 const std::map<DrawingKind, std::string> kExtensions = {{Picture, ".pic"}, {Template, ".tem"}};
 
 // One question in the prompt strip. Esc gives it up without ending the program.

@@ -107,6 +107,29 @@ bool IsPlainFileName(const std::string& name) {
   return true;
 }
 
+std::string TypeableFileName(const std::string& name, const std::string& ending, const std::string& fallback) {
+  // The prompt takes 8 characters; a DOS name has no more before its ending.
+  constexpr size_t kTypeableLength = 8;
+  const std::string base = EndsWithAnyCase(name, ending) ? name.substr(0, name.size() - ending.size()) : name;
+  std::string typeable;
+  for (const char c : base) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (kept && typeable.size() < kTypeableLength) typeable += c;
+  }
+  return (typeable.empty() ? fallback.substr(0, kTypeableLength) : typeable) + Lower(ending);
+}
+
+std::string FreeTypeableFileName(const std::string& name, const std::string& ending, const std::string& fallback) {
+  const std::string first = TypeableFileName(name, ending, fallback);
+  const std::string base = first.substr(0, first.size() - ending.size());
+  for (int number = 1; number <= 999; ++number) {
+    const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
+    const std::string candidate = base.substr(0, 8 - suffix.size()) + suffix + Lower(ending);
+    if (FindStoredName(candidate).empty()) return candidate;
+  }
+  return "";
+}
+
 std::string FindStoredName(const std::string& name) {
   if (!IsPlainFileName(name)) return "";
   std::error_code error;

@@ -12,6 +12,16 @@ extern const char* const kDrawingFolder;  // "drawing", below the current folder
 // or "..", no control characters.
 bool IsPlainFileName(const std::string& name);
 
+// A name for a drawing brought in from elsewhere (a link, a file from the
+// user's computer) that can be typed at the program's prompt: the letters,
+// digits, "-" and "_" of name's part before ending (".pic" or ".tem", any
+// case), at most 8 of them, and ending; fallback when none is left.
+std::string TypeableFileName(const std::string& name, const std::string& ending, const std::string& fallback);
+
+// TypeableFileName made unique in the drawing folder without regard to case:
+// "birthday.pic", then "birthd-2.pic", ...; empty when every number is taken.
+std::string FreeTypeableFileName(const std::string& name, const std::string& ending, const std::string& fallback);
+
 // The name of the entry of the drawing folder that is name without regard to
 // case (the exact spelling first); empty when there is none.
 std::string FindStoredName(const std::string& name);

@@ -135,3 +135,29 @@ TEST(DrawingFolder, ShippedDrawingsAreTheWritersOwnFilesInOneKeyEach) {
   EXPECT_LT(with_start_note, pictures);
   EXPECT_FALSE(FindStoredName("plinka.PIC").empty()) << "the title picture";
 }
+
+TEST(DrawingFolder, NamesBroughtInBecomeNamesTheProgramCanOpen) {
+  ScratchFolder folder;
+  fs::create_directory("drawing");
+  const struct {
+    std::string name, ending, typeable;
+  } cases[] = {
+      {"birthdaysong.pic", ".pic", "birthday.pic"},
+      {"Song.PIC", ".pic", "Song.pic"},
+      {"two words.tem", ".tem", "twowords.tem"},
+      {std::string("abc\0def.pic", 11), ".pic", "abcdef.pic"},
+      {"s\xc3\xb3ng.pic", ".pic", "sng.pic"},
+      {"../../etc.pic", ".pic", "etc.pic"},
+      {"\xc3\xb3.pic", ".pic", "shared.pic"},
+      {"no-ending", ".pic", "no-endin.pic"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TypeableFileName(c.name, c.ending, "shared"), c.typeable) << c.name;
+
+  // Unique without regard to case, the number taking the name's last letters.
+  EXPECT_EQ(FreeTypeableFileName("birthdaysong.pic", ".pic", "x"), "birthday.pic");
+  WriteFileText("drawing/BIRTHDAY.PIC", "one");
+  EXPECT_EQ(FreeTypeableFileName("birthdaysong.pic", ".pic", "x"), "birthd-2.pic");
+  WriteFileText("drawing/birthd-2.pic", "two");
+  EXPECT_EQ(FreeTypeableFileName("birthdaysong.pic", ".pic", "x"), "birthd-3.pic");
+  EXPECT_EQ(FreeTypeableFileName("birthdaysong.tem", ".tem", "x"), "birthday.tem") << "the other kind is apart";
+}

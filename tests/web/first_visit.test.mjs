@@ -8,9 +8,10 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import zlib from "node:zlib";
-import { programShown, root, servedInChromium, sleep } from "./support.mjs";
+import { lacks, programShown, root, servedInBrowser, sleep } from "./support.mjs";
 
-const context = servedInChromium();
+const context = servedInBrowser();
+const phoneSkip = lacks("narrowWindow") || lacks("deviceScale");
 
 const kDesktop = { width: 1280, height: 900, deviceScaleFactor: 1 };
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -28,7 +29,8 @@ async function open(viewport, address = "?seed=3") {
 const drawingName = (page) => page.evaluate(() => UTF8ToString(Plinkart.ask("plinkart_drawing_name")));
 
 // First: the profile is new, so the program makes its drawing folder and says so before its screen opens.
-test("a notice fades; the closing page has no start-up lines, fits a phone and hides the key bar", async () => {
+test("a notice fades; the closing page has no start-up lines, fits a phone and hides the key bar", { skip: phoneSkip },
+     async () => {
   const page = await open(kPhone);
   assert.match(await page.$eval("#first-steps", (line) => line.textContent), /dot.*F5.*F6.*Share/, "the first steps");
   await page.evaluate(() => Plinkart.warn("A notice"));
@@ -53,7 +55,7 @@ test("a shared song is still on screen 20 s after its link opened, on a desktop 
   const bytes = fs.readFileSync(path.join(root, "assets/drawing/RIVER.pic"));
   const pic = zlib.gzipSync(bytes).toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   const pages = [];
-  for (const viewport of [kDesktop, kPhone]) pages.push(await open(viewport, `#name=tune&pic=${pic}`));
+  for (const viewport of phoneSkip ? [kDesktop] : [kDesktop, kPhone]) pages.push(await open(viewport, `#name=tune&pic=${pic}`));
   await sleep(20000);
   for (const page of pages) {
     assert.equal(await drawingName(page), "tune.pic", "the demo's pictures never took over");

@@ -78,7 +78,7 @@ test("a browser that refuses storage gets one line, and the program goes on", { 
   await page.goto(`${context.served.url}?seed=${seed}`);
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
   const notice = await page.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
-  assert.match(notice, /will not be kept/);
+  assert.match(notice, /^Not kept: this browser keeps nothing for this page; /);
   await typeTokens(page, 'Right wait:500 F3 "lost" Enter wait:500');
   assert.deepEqual(await page.evaluate(() => FS.readdir("/home/web_user/drawing").filter((n) => n === "lost.pic")),
                    ["lost.pic"]);
@@ -163,7 +163,7 @@ test("dropped malformed drawings are read as on the desktop, and the page goes o
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   await typeTokens(page, "Right wait:500");
   await drop(page, malformed.map(([name, bytes]) => [name + ".pic", bytes]));
-  await page.waitForFunction(() => /in the drawing folder/.test(document.getElementById("notice").textContent));
+  await page.waitForFunction(() => /drawings stored/.test(document.getElementById("notice").textContent));
   await page.evaluate(() => { Plinkart.offered = []; });
   for (const [i, [name]] of malformed.entries()) {
     await typeTokens(page, `F4 "${name}" Enter wait:300`);
@@ -177,27 +177,41 @@ test("dropped malformed drawings are read as on the desktop, and the page goes o
   await page.close();
 });
 
-test("Open and drop refuse names and sizes the program would not take, and ask before replacing", async () => {
+test("Open and drop store every drawing under a name the program opens, refuse sizes it would not take, and ask before replacing", async () => {
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   await typeTokens(page, "Right wait:500");
   const notice = () => page.$eval("#notice", (line) => line.textContent);
   const stored = () => page.evaluate(() => FS.readdir("/home/web_user/drawing"));
 
-  const refused = [
-    ["s\u00f3ng.pic", "s 3 3\n"], ["notes.txt", "s 3 3\n"], [".pic", "s 3 3\n"],
-    ["big.pic", Buffer.alloc(1024 * 1024 + 1, 0x20)],
-  ];
+  const refused = [["notes.txt", "s 3 3\n"], ["big.pic", Buffer.alloc(1024 * 1024 + 1, 0x20)]];
   await drop(page, refused);
   const said = await notice();
   for (const [name] of refused) assert.ok(said.includes(name), `${name} is named in: ${said}`);
-  for (const name of ["s\u00f3ng.pic", "notes.txt", "big.pic"]) assert.ok(!(await stored()).includes(name), name);
+  for (const [name] of refused) assert.ok(!(await stored()).includes(name), name);
+
+  // Each name as the program's prompt takes it: at most 8 letters or digits, unique in the folder.
+  const renamed = [
+    ["birthdaysong.pic", "birthday.pic", "F4, then birthday"],
+    ["birthdaysong.pic", "birthd-2.pic", "F4, then birthd-2"],
+    ["s\u00f3ng.pic", "sng.pic", "F4, then sng"],
+    ["abc\u0000def.pic", "abc.pic", "F4, then abc"],  // the name ends at the NUL byte
+    [".pic", "drawing.pic", "F4, then drawing"],
+    ["my song.TEM", "mysong.tem", "Shift-F4, then mysong"],
+  ];
+  for (const [i, [from, to, key]] of renamed.entries()) {
+    await drop(page, [[from, `s 3 3\n${i}\n`]]);
+    await page.waitForFunction((to) => FS.readdir("/home/web_user/drawing").includes(to), {}, to);
+    assert.equal(await page.evaluate((to) => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/" + to)), to),
+                 `s 3 3\n${i}\n`);
+    assert.match(await notice(), new RegExp(`is stored as ${to.replace(".", "\\.")}: ${key} opens it$`), from);
+  }
 
   // Open (the file picker) takes a file as dropping does.
   const file = path.join(fs.mkdtempSync("/tmp/plinkart-open-"), "mine.PIC");
   fs.writeFileSync(file, "s 3 3\n1 2 3\n");
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
   await chooser.accept([file]);
-  await page.waitForFunction(() => FS.readdir("/home/web_user/drawing").includes("mine.PIC"));
+  await page.waitForFunction(() => FS.readdir("/home/web_user/drawing").includes("mine.pic"));
 
   // The same name in another case is the same drawing: replaced only when the user says so.
   const answers = [];
@@ -208,14 +222,30 @@ test("Open and drop refuse names and sizes the program would not take, and ask b
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
   while (answers.length < 1) await sleep(50);
   await sleep(300);  // a "no" leaves nothing to wait for
-  const read = () => page.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/mine.PIC")));
+  const read = () => page.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/mine.pic")));
   assert.equal(await read(), "s 3 3\n1 2 3\n");
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
-  await page.waitForFunction(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/mine.PIC")) === "s 4 4\n");
+  await page.waitForFunction(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/mine.pic")) === "s 4 4\n");
   assert.equal(answers.length, 2);
-  assert.match(answers[0], /mine\.PIC is already in the drawing folder/);
+  assert.match(answers[0], /mine\.pic is already in the drawing folder/);
   assert.ok(!(await stored()).includes("MINE.pic"));
   fs.rmSync(path.dirname(file), { recursive: true });
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("200 drawings opened at once give one short line, and the picture keeps its place", async () => {
+  const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
+  await typeTokens(page, "Right wait:500");
+  const before = await page.$eval("#screen", (canvas) => canvas.getBoundingClientRect().height);
+  const count = async () => (await page.evaluate(() => FS.readdir("/home/web_user/drawing"))).length;
+  const stored = await count();
+  await drop(page, Array.from({ length: 200 }, (_, i) => [`drawing number ${i}.pic`, `s 3 3\n${i}\n`]));
+  await page.waitForFunction(() => document.getElementById("notice").textContent !== "");
+  assert.equal(await page.$eval("#notice", (line) => line.textContent), "200 drawings stored; F4 lists them");
+  assert.equal(await count(), stored + 200);
+  await sleep(300);
+  assert.equal(await page.$eval("#screen", (canvas) => canvas.getBoundingClientRect().height), before);
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -5,12 +5,13 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
+import zlib from "node:zlib";
 import { after, before, test } from "node:test";
-import { launchBrowser, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
+import { launchBrowser, nextEngine, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
-let friend;  // a second profile, with nothing kept
-before(async () => { friend = await launchBrowser(); });
+let friend;  // a second profile, with nothing kept, in another engine
+before(async () => { friend = await launchBrowser({ which: nextEngine }); });
 after(async () => friend.close());
 
 const seed = 9;
@@ -109,10 +110,12 @@ test("a damaged or cut-off link opens the empty editor with one line saying so",
   await load(page, "RIVER");
   const link = await shareLink(page);
   await page.close();
+  // A profile with no drawing of its own to go back to.
+  const stranger = await launchBrowser();
   const middle = link.length - 200;
   const damaged = link.slice(0, middle) + (link[middle] === "A" ? "B" : "A") + link.slice(middle + 1);
   for (const [what, broken] of [["cut off", link.slice(0, -40)], ["damaged", damaged], ["not base64", link + "%21"]]) {
-    const other = await openProgram(friend, broken, { firstKey: "ArrowRight" });
+    const other = await openProgram(stranger, broken, { firstKey: "ArrowRight" });
     const notice = await other.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
     assert.match(notice, /The link could not be read/, what);
     assert.equal(await other.evaluate(() => Plinkart.running), true, what);
@@ -121,5 +124,79 @@ test("a damaged or cut-off link opens the empty editor with one line saying so",
     assert.doesNotMatch(text.split(/\r?\nf\r?\n/)[0].split(/\r?\n/).slice(3).join(" "), /(^|\s)\d/, `${what}: a note`);
     assert.deepEqual(other.errors, [], what);
     await other.close();
+  }
+  await stranger.close();
+});
+
+test("a link that unpacks past 1 MB is refused after reading little of it, however much it holds", async () => {
+  const bomb = zlib.gzipSync(Buffer.alloc(64 * 1024 * 1024, 0x20), { level: 9 });
+  const data = bomb.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  const page = await friend.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  // Counts the bytes handed to the browser's gzip reader.
+  await page.evaluateOnNewDocument(() => {
+    const Original = DecompressionStream;
+    window.packedBytesRead = 0;
+    window.DecompressionStream = class extends Original {
+      constructor(format) {
+        super(format);
+        const counting = new TransformStream({
+          transform(chunk, controller) {
+            window.packedBytesRead += chunk.length;
+            controller.enqueue(chunk);
+          },
+        });
+        counting.readable.pipeTo(super.writable).catch(() => {});
+        this.counted = counting.writable;
+      }
+      get writable() { return this.counted; }
+    };
+  });
+  await page.goto(`${context.url}#name=bomb&pic=${data}`);
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
+  const notice = await page.$eval("#notice", (line) => line.textContent);
+  assert.match(notice, /The link could not be read \(it holds more than a drawing can\)/);
+  // Deflate unpacks at most about 1,032 bytes from one: past 1 MB after a few kilobytes.
+  const read = await page.evaluate(() => window.packedBytesRead);
+  assert.ok(read < 16 * 1024, `${read} of ${bomb.length} bytes read`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("Share copies the link inside the click and leaves the keys with the program; refused, it selects the link", async () => {
+  for (const refused of [false, true]) {
+    const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+    await page.browserContext().overridePermissions(context.served.url, ["clipboard-read", "clipboard-write",
+                                                                         "clipboard-sanitized-write"]);
+    if (refused) {
+      await page.evaluate(() => {
+        const refuse = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+        navigator.clipboard.write = refuse;
+        navigator.clipboard.writeText = refuse;
+      });
+    }
+    await load(page, "GARDEN");
+    const link = await shareLink(page);
+    await page.waitForFunction(() => /A link to this drawing/.test(document.getElementById("notice").textContent));
+    const notice = await page.$eval("#notice", (line) => line.textContent);
+    const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+    if (refused) {
+      assert.match(notice, /is selected in the field: copy it \(Ctrl-C\)\.$/);
+      assert.equal(await focused(), "share-link");
+      assert.equal(await page.$eval("#share-link", (field) => field.value.slice(field.selectionStart, field.selectionEnd)), link);
+      await page.keyboard.press("Escape");  // done with the field
+    } else {
+      assert.match(notice, /is copied\.$/);
+      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
+    }
+    assert.notEqual(await focused(), "share-link");
+    // The next key is the program's: F3 asks for a name.
+    const before = await page.evaluate(() => Plinkart.canvas.toDataURL());
+    await page.keyboard.press("F3");
+    await page.waitForFunction((before) => Plinkart.canvas.toDataURL() !== before, {}, before);
+    await page.keyboard.press("Escape");
+    assert.deepEqual(page.errors, []);
+    await page.close();
   }
 });

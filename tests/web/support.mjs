@@ -21,6 +21,8 @@ export const nodeBinary = path.join(site, "..", "plinkart_node.js");
 export const engine = process.env.PLINKART_ENGINE || "chromium";
 export const engines = ["chromium", "firefox", "webkit"];
 if (!engines.includes(engine)) throw new Error(`PLINKART_ENGINE is one of ${engines.join(", ")}, not ${engine}`);
+// The engine a link made in this one is opened in: over a run in each engine, every one opens another's.
+export const nextEngine = engines[(engines.indexOf(engine) + 1) % engines.length];
 
 // What an engine or its driver cannot do: a test that needs it skips with this reason.
 const kLacks = {
@@ -33,6 +35,7 @@ const kLacks = {
     narrowWindow: "MiniBrowser's window is never narrower than its toolbar",
     preload: "WebDriver classic cannot run a script before the page's own",
     downloads: "WebKitGTK's driver cannot say where downloads go",
+    phone: "WebKitGTK's driver makes no phone: no touch screen, no device scale, no window as narrow",
   },
 };
 export const lacks = (what) => kLacks[engine]?.[what] || false;
@@ -152,34 +155,38 @@ async function launchChromium(env) {
 
 // Firefox through WebDriver BiDi (puppeteer-core speaks it itself), headless,
 // in a profile of its own that asks nothing of the network and sends touch
-// events as a touch screen does.
-function launchFirefox(env) {
+// events as a touch screen does. Its touch override leaves the pointer fine
+// and hovering: a phone's coarse pointer is a setting of the whole browser.
+function launchFirefox(env, { touchScreen }) {
+  const coarse = touchScreen ? { "ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1 } : {};
   return puppeteer.launch({
     browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true, env,
     extraPrefsFirefox: {
       "dom.w3c_touch_events.enabled": 1,
       "network.captive-portal-service.enabled": false,
       "network.connectivity-service.enabled": false,
+      ...coarse,
     },
   });
 }
 
-// A browser of the engine under test (or another), playing its sound to the tests' own sound server.
-export async function launchBrowser(which = engine) {
+// A browser of the engine under test (or another), playing its sound to the
+// tests' own sound server; touchScreen: its pages may be a phone's.
+export async function launchBrowser({ which = engine, touchScreen = false } = {}) {
   const env = { ...process.env, PULSE_SERVER: await startSoundServer() };
-  if (which === "firefox") return launchFirefox(env);
+  if (which === "firefox") return launchFirefox(env, { touchScreen });
   if (which === "webkit") return launchWebKit({ ...env, DISPLAY: await startDisplay() });
   return launchChromium(env);
 }
 
 // For a test file: the site served and a browser started before its tests,
 // both ended after them. Gives { url, browser } once they run.
-export function servedInBrowser() {
+export function servedInBrowser(options) {
   const setUp = {};
   before(async () => {
     setUp.served = await serveSite();
     setUp.url = setUp.served.url;
-    setUp.browser = await launchBrowser();
+    setUp.browser = await launchBrowser(options);
   });
   after(async () => {
     await setUp.browser.close();
@@ -272,12 +279,13 @@ export async function canvasMatches(page, pngFile, deadlineMs = 15000) {
   return differing;
 }
 
-// The page pixel at the centre of a picture pixel.
+// A whole page pixel within a picture pixel, near its centre: engines
+// deliver a point between page pixels rounded (Firefox) or cut (Chromium).
 export async function pagePointOf(page, x, y) {
   return page.evaluate((x, y) => {
     const box = Plinkart.canvas.getBoundingClientRect();
-    return { x: box.left + (x + 0.5) * box.width / Plinkart.canvas.width,
-             y: box.top + (y + 0.5) * box.height / Plinkart.canvas.height };
+    return { x: Math.floor(box.left + (x + 0.5) * box.width / Plinkart.canvas.width),
+             y: Math.floor(box.top + (y + 0.5) * box.height / Plinkart.canvas.height) };
   }, x, y);
 }
 

@@ -7,9 +7,10 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, pagePointOf, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, lacks, pagePointOf, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
-const context = servedInChromium();
+const context = servedInChromium({ touchScreen: true });
+const phone = { skip: lacks("phone") };
 
 const seed = 4;
 const kPortrait = { width: 390, height: 844 };
@@ -37,7 +38,7 @@ async function tapKey(page, key) {
 const keybarShown = (page) => page.$eval("#keybar", (bar) => !bar.hidden && bar.getBoundingClientRect().height > 0);
 const screenPicture = (page) => page.evaluate(() => Plinkart.canvas.toDataURL());
 
-test("the key bar's keys and taps on dots do what keys and clicks do", async () => {
+test("the key bar's keys and taps on dots do what keys and clicks do", phone, async () => {
   const cell = [114, 80];
   const headless = runHeadless(["--seed", String(seed), "--keys",
     `Right wait:500 Right Down 5 wait:600 a wait:600 shot:keys.png click:${cell} wait:1000 shot:tapped.png ` +
@@ -60,7 +61,7 @@ test("the key bar's keys and taps on dots do what keys and clicks do", async () 
   await page.close();
 });
 
-test("the picture fills the phone's width, or its height when turned, above keys a finger can hit", async () => {
+test("the picture fills the phone's width, or its height when turned, above keys a finger can hit", phone, async () => {
   for (const [scale, size] of [[3, kPortrait], [1, kPortrait], [3, kLandscape]]) {
     const name = `${size.width} x ${size.height} at ${scale}`;
     const page = await openPhone(scale, size);
@@ -89,7 +90,7 @@ test("the picture fills the phone's width, or its height when turned, above keys
   }
 });
 
-test("the bar hides when asked and when a real keyboard is used", async () => {
+test("the bar hides when asked and when a real keyboard is used", phone, async () => {
   const page = await openPhone(3);
   const keys = await page.$eval("#keys", (button) => button.getBoundingClientRect().toJSON());
   await page.touchscreen.tap(keys.x + keys.width / 2, keys.y + keys.height / 2);
@@ -102,7 +103,7 @@ test("the bar hides when asked and when a real keyboard is used", async () => {
   await page.close();
 });
 
-test("a name typed on the phone's keyboard saves the drawing, and a tap on it in F4's list loads it", async () => {
+test("a name typed on the phone's keyboard saves the drawing, and a tap on it in F4's list loads it", phone, async () => {
   const page = await openPhone(3);
   for (const key of ["\u2192", "5", "\u2193", "9"]) await tapKey(page, key);
   await tapKey(page, "F3");

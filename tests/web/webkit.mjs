@@ -81,6 +81,7 @@ class WebKitBrowser {
   }
 
   async close() {
+    this.closed = true;
     await this.driver.quit().catch(() => {});
     this.driverProcess.kill();
   }
@@ -154,8 +155,18 @@ class WebKitPage {
     await this.driver.executeScript(kCatchErrors);
   }
 
-  // Runs fn(...args) in the page, awaited there; gives its result as JSON carries it.
+  // Runs fn(...args) in the page, awaited there; gives its result as JSON
+  // carries it. A dialog it opens is left to the dialog handlers, if any.
   async evaluate(fn, ...args) {
+    try {
+      return await this.evaluateOnce(fn, ...args);
+    } catch (error) {
+      if (error instanceof DialogOpened && this.handlers.dialog.length > 0) return undefined;
+      throw error;
+    }
+  }
+
+  async evaluateOnce(fn, ...args) {
     await this.use();
     const script = `const done = arguments[arguments.length - 1];
       Promise.resolve().then(() => (${fn})(...Array.from(arguments).slice(0, -1)))
@@ -172,7 +183,7 @@ class WebKitPage {
   // Resolves once fn(...args) is true in the page, polled there (and again
   // after a dialog the page opened, once it is answered).
   async waitForFunction(fn, { timeout = 30000 } = {}, ...args) {
-    const poll = () => this.evaluate(async (source, timeout, args) => {
+    const poll = () => this.evaluateOnce(async (source, timeout, args) => {
       const test = (0, eval)(source);
       const end = performance.now() + timeout;
       for (;;) {
@@ -197,6 +208,11 @@ class WebKitPage {
 
   async $eval(selector, fn, ...args) {
     return this.evaluate((selector, source, args) => (0, eval)(source)(document.querySelector(selector), ...args),
+                         selector, fn.toString(), args);
+  }
+
+  async $$eval(selector, fn, ...args) {
+    return this.evaluate((selector, source, args) => (0, eval)(source)([...document.querySelectorAll(selector)], ...args),
                          selector, fn.toString(), args);
   }
 
@@ -260,7 +276,7 @@ class WebKitPage {
   // Dialogs (confirm) are looked for while a handler listens; the page waits in them meanwhile.
   async watchDialogs() {
     this.watchingDialogs = true;
-    while (this.watchingDialogs) {
+    while (this.watchingDialogs && !this.browser.closed) {
       await new Promise((resolve) => setTimeout(resolve, 50));
       if (this.browser.current !== this.handle) continue;
       const alert = await this.driver.switchTo().alert().catch(() => null);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/sdl/numbered_file.h"
+#include "platform/numbered_file.h"
 
 namespace {
 

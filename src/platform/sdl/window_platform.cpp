@@ -16,7 +16,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/png_file.h"
 #include "platform/raster/raster.h"
-#include "platform/sdl/numbered_file.h"
+#include "platform/numbered_file.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_speaker.h"

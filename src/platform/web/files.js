@@ -1,29 +1,32 @@
 "use strict";
 // Drawings to and from the user's computer: "Download" gives the current
 // drawing's file as a save writes it; "Open" and dropping .pic or .tem files
-// put them in the drawing folder, under the names the program itself would
-// take, for F4 and Shift-F4 to read like any other.
+// put them in the drawing folder, under names the program can open, for F4
+// and Shift-F4 to read like any other. The rules (names, sizes, numbering)
+// and the writing itself are the program's own, asked through its exports.
 
-// The program reads no drawing larger than this.
-const kLargestDrawingBytes = 1024 * 1024;
 const kDrawingEndings = [".pic", ".tem"];
 
-// Asks the program between its steps, with an optional text argument. Not
+// Asks the program between its steps; texts are passed as C strings. Not
 // ccall: while the program waits, that would answer only when it ends.
-Plinkart.ask = (name, text) => {
-  const argument = text === undefined ? 0 : allocateUTF8(text);
-  const answer = Module["_" + name](argument);
-  if (argument) _free(argument);
+Plinkart.ask = (name, ...args) => {
+  const texts = [];
+  const passed = args.map((arg) => (typeof arg === "string" ? texts[texts.push(allocateUTF8(arg)) - 1] : arg));
+  const answer = Module["_" + name](...passed);
+  texts.forEach((text) => _free(text));
   return answer;
 };
+Plinkart.askText = (name, ...args) => UTF8ToString(Plinkart.ask(name, ...args));
 
 Plinkart.files = {
   folder: () => Plinkart.storage.home + "/drawing",
 
-  // The current drawing's file and the name it was last saved or loaded under.
+  // The drawing as it stands and the name it was last saved or loaded under.
+  current: () => ({ name: Plinkart.askText("plinkart_drawing_name"), text: Plinkart.askText("plinkart_drawing_text") }),
+
+  // The current drawing's file, under a name a download can have.
   drawing() {
-    const text = UTF8ToString(Plinkart.ask("plinkart_drawing_text"));
-    let name = UTF8ToString(Plinkart.ask("plinkart_drawing_name"));
+    let { name, text } = Plinkart.files.current();
     if (!Plinkart.ask("plinkart_plain_name", name) || name.startsWith("?")) name = "plinka";
     if (!name.includes(".")) name += ".pic";
     return { name, bytes: new TextEncoder().encode(text) };
@@ -34,61 +37,138 @@ Plinkart.files = {
     Plinkart.offer(new Blob([bytes], { type: "application/octet-stream" }), name.split(".").pop(), name);
   },
 
-  // The entry of the drawing folder that is name without regard to case, or "".
-  storedName(name) {
-    let names = [];
+  storedName: (name) => Plinkart.askText("plinkart_stored_name", name),
+
+  // The stored file's bytes, or null.
+  read(name) {
     try {
-      names = FS.readdir(Plinkart.files.folder());
+      return FS.readFile(Plinkart.files.folder() + "/" + name);
     } catch (error) {
-      return "";
+      return null;
     }
-    return names.find((entry) => entry === name) || names.find((entry) => entry.toLowerCase() === name.toLowerCase()) || "";
   },
 
-  // Writes a file into the drawing folder whole: beside, then renamed over.
+  same: (a, b) => a && b && a.length === b.length && a.every((byte, i) => byte === b[i]),
+
+  // Stores bytes as the drawing folder's file name, whole, as a save writes; throws with the reason.
   store(name, bytes) {
-    const folder = Plinkart.files.folder();
-    try {
-      FS.mkdir(folder);
-    } catch (error) {
-      // there already
-    }
-    const beside = folder + "/." + name + ".saving";
-    FS.writeFile(beside, bytes);
-    FS.rename(beside, folder + "/" + name);
+    const at = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, at);
+    const reason = Plinkart.askText("plinkart_store_drawing", name, at, bytes.length);
+    _free(at);
+    if (reason) throw new Error(reason);
   },
 
-  // Why a file cannot go in the drawing folder, or "" when it can.
-  refusal(file) {
-    const name = file.name;
-    if (!kDrawingEndings.some((ending) => name.toLowerCase().endsWith(ending)) || name.length <= 4)
-      return name + " is not a picture (.pic) or template (.tem)";
-    if (!Plinkart.ask("plinkart_plain_name", name))
-      return name + ": only plain ASCII names without / or \\ are taken";
-    if (file.size > kLargestDrawingBytes) return name + " is larger than 1 MB, too large for a drawing";
-    return "";
+  // The name a file brought in is stored under: its own cut to what the
+  // program's prompt takes, or with unique set, one no stored file has.
+  typeable: (name, ending, fallback, unique) =>
+    Plinkart.askText("plinkart_typeable_name", name, ending, fallback, unique ? 1 : 0),
+
+  // What to type after F4 (or Shift-F4) to open a stored file.
+  howToOpen: (name) => `${name.endsWith(".tem") ? "Shift-F4" : "F4"}, then ${name.replace(/\.[^.]*$/, "")}`,
+
+  // The stored name for a file from the user's computer, "" when the user
+  // keeps the file already there; throws why it cannot be stored.
+  nameFor(file) {
+    const ending = kDrawingEndings.find((ending) => file.name.toLowerCase().endsWith(ending));
+    if (!ending) throw new Error("not .pic or .tem");
+    if (file.size > Plinkart.ask("plinkart_largest_drawing")) throw new Error("over 1 MB, too large for a drawing");
+    const own = Plinkart.files.typeable(file.name, ending, "drawing", false);
+    const there = Plinkart.files.storedName(own);
+    // The same name in another case is the same drawing: replaced only when the user says so.
+    if (!there || own.toLowerCase() !== file.name.toLowerCase()) return there ? Plinkart.files.typeable(file.name, ending, "drawing", true) : own;
+    return window.confirm(`${there} is already in the drawing folder. Replace it with the one opened?`) ? there : "";
   },
 
   async take(fileList) {
-    const said = [];
+    const stored = [], refused = [];
     for (const file of fileList) {
-      const refusal = Plinkart.files.refusal(file);
-      if (refusal) {
-        said.push(refusal);
-        continue;
-      }
-      const there = Plinkart.files.storedName(file.name);
-      if (there && !window.confirm(`${there} is already in the drawing folder. Replace it with the one opened?`)) continue;
+      const shown = file.name.replace(/[^\x20-\x7e]/g, "?");
       try {
-        Plinkart.files.store(there || file.name, new Uint8Array(await file.arrayBuffer()));
+        const name = Plinkart.files.nameFor(file);
+        if (!name) continue;
+        Plinkart.files.store(name, new Uint8Array(await file.arrayBuffer()));
+        stored.push({ from: shown, name });
       } catch (error) {
-        said.push(`${file.name} could not be stored (${error.message || error})`);
-        continue;
+        refused.push(`${shown} (${error.message || error})`);
       }
-      const key = file.name.toLowerCase().endsWith(".tem") ? "Shift-F4" : "F4";
-      said.push(`${there || file.name} is in the drawing folder: ${key} opens it`);
     }
+    // One line, however many files came.
+    const said = [];
+    if (stored.length === 1) {
+      const { from, name } = stored[0];
+      said.push(`${from === name ? name + " is in the drawing folder" : from + " is stored as " + name}: ${Plinkart.files.howToOpen(name)} opens it`);
+    } else if (stored.length > 1) {
+      said.push(`${stored.length} drawings stored; F4 lists them`);
+    }
+    if (refused.length > 0 && refused.length <= 3) said.push(`not taken: ${refused.join(", ")}`);
+    else if (refused.length > 3) said.push(`${refused.length} files not taken (only .pic and .tem files up to 1 MB)`);
     Plinkart.warn(said.join("; "));
+  },
+
+  // The picture the program opens first, named by its base name: a link's
+  // drawing, or the drawing the last visit left; "" for the title show.
+  // A visit with ?seed=N starts as "plinkart --seed N" does, with the title show.
+  resumes: () => !Plinkart.params.has("seed") && Boolean(Plinkart.storage.work || Plinkart.storage.touched),
+  firstPicture() {
+    // Esc and "Start again": the drawing the last run left.
+    if (Plinkart.exitCode !== undefined) Plinkart.storage.keepWork(true);
+    if (Plinkart.share.pending) {
+      const said = [];
+      Plinkart.files.keepWork(said);
+      const name = Plinkart.share.place(said);
+      if (said.length) Plinkart.warn(said.join("; ").replace(/^./, (c) => c.toUpperCase()) + ".");
+      return name;
+    }
+    return Plinkart.files.resume();
+  },
+
+  // The drawing as it stands, when it is not saved as it is, stored in the
+  // drawing folder before a link's drawing replaces it.
+  keepWork(said) {
+    const work = Plinkart.storage.work;
+    if (!work || Plinkart.storage.state !== "kept") return;
+    const bytes = new TextEncoder().encode(work.text);
+    const stored = Plinkart.files.storedName(work.name);
+    if (stored && Plinkart.files.same(Plinkart.files.read(stored), bytes)) return;
+    // "plinka" without an ending is a drawing never saved.
+    const own = work.name.includes(".") ? work.name : "unsaved";
+    const name = Plinkart.files.typeable(own, ".pic", "unsaved", true);
+    try {
+      Plinkart.files.store(name, bytes);
+    } catch (error) {
+      return;  // the link's drawing does not replace it either: storage.work stays for the next visit
+    }
+    Plinkart.storage.keepWorkAs(name);
+    said.push(`your drawing is kept as ${name} (${Plinkart.files.howToOpen(name)})`);
+  },
+
+  // The last visit's drawing, opened as a stored picture is, without the
+  // title show: its file stands in the page's memory (never in storage)
+  // until the program has read it, then the saved one is put back.
+  resume() {
+    const work = Plinkart.storage.work;
+    if (!work || !Plinkart.files.resumes()) return "";
+    // Opened as a picture: a template's name becomes the picture's.
+    let base = work.name.replace(/\.[^.]*$/, "");
+    if (!Plinkart.ask("plinkart_plain_name", base) || base.includes(".")) base = "plinka";
+    const path = Plinkart.files.folder() + "/" + (Plinkart.files.storedName(base + ".pic") || base + ".pic");
+    const saved = Plinkart.files.read(path.split("/").pop());
+    const storage = Plinkart.storage;
+    storage.applying = true;
+    FS.writeFile(path, work.text);
+    storage.applying = false;
+    const started = performance.now();
+    const putBack = () => {
+      const read = !Plinkart.running || Plinkart.files.current().text === work.text;
+      if (!read && performance.now() - started < 10000) return setTimeout(putBack, 0);
+      storage.applying = true;
+      if (saved) FS.writeFile(path, saved);
+      else FS.unlink(path);
+      storage.applying = false;
+    };
+    setTimeout(putBack, 0);
+    return base;
   },
 
   listen() {

@@ -9,21 +9,47 @@ Plinkart.share = {
   pending: null,  // { name, bytes } from the link this page was opened with
   lastLink: "",
 
-  async squeezed(bytes, direction) {
-    const stream = new Blob([bytes]).stream().pipeThrough(
-      direction === "in" ? new CompressionStream("gzip") : new DecompressionStream("gzip"));
+  async packed(bytes) {
+    return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream("gzip"))).arrayBuffer());
+  },
+
+  // Unpacks a link's drawing a little at a time, and stops as soon as it
+  // holds more than a drawing can, whatever the link says: deflate makes up
+  // to about a thousand bytes of one, so an input slice unpacks to under a
+  // megabyte, and the tab never holds more than that beside the drawing.
+  async unpacked(bytes) {
+    const kSliceBytes = 512;
+    const largest = Plinkart.ask("plinkart_largest_drawing");
+    const stream = new DecompressionStream("gzip");
+    const writer = stream.writable.getWriter();
+    const reader = stream.readable.getReader();
     const parts = [];
     let size = 0;
-    for (const reader = stream.getReader();;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      size += value.length;
-      // Nothing larger than a drawing can be is unpacked.
-      if (size > kLargestDrawingBytes) throw new Error("it holds more than a drawing can");
-      parts.push(value);
+    const reading = (async () => {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) return;
+        size += value.length;
+        // Cancelled, the stream refuses the writes still waiting.
+        if (size > largest) return reader.cancel();
+        parts.push(value);
+      }
+    })();
+    reading.catch(() => {});  // awaited below, unless a write failed first
+    try {
+      for (let at = 0; at < bytes.length && size <= largest; at += kSliceBytes)
+        await writer.write(bytes.subarray(at, at + kSliceBytes));
+      if (size <= largest) await writer.close();
+      await reading;
+    } catch (error) {
+      if (size <= largest) throw error;
     }
+    if (size > largest) throw Plinkart.share.unreadable("it holds more than a drawing can");
     return new Uint8Array(await new Blob(parts).arrayBuffer());
   },
+
+  // Why a link cannot be read, in words for the person who opened it.
+  unreadable: (why) => Object.assign(new Error(why), { plain: true }),
 
   toBase64(bytes) {
     let binary = "";
@@ -32,35 +58,51 @@ Plinkart.share = {
   },
 
   fromBase64(text) {
-    if (!/^[A-Za-z0-9_-]*$/.test(text)) throw new Error("it holds letters no link of ours has");
+    if (!/^[A-Za-z0-9_-]*$/.test(text)) throw Plinkart.share.unreadable("it holds letters no link of ours has");
     const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
-    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
   },
 
   // The page's address with the current drawing in its fragment.
   async link() {
     const { name, bytes } = Plinkart.files.drawing();
-    const data = Plinkart.share.toBase64(await Plinkart.share.squeezed(bytes, "in"));
+    const data = Plinkart.share.toBase64(await Plinkart.share.packed(bytes));
     const base = name.replace(/\.[^.]*$/, "");
     // The page's own address, without a query (?seed=N is this visit's own).
     return location.origin + location.pathname + "#name=" + encodeURIComponent(base) + "&pic=" + data;
   },
 
+  // Runs inside the click: engines that allow a copy only there (WebKit)
+  // take a clipboard item whose text is still being made.
   async share() {
-    const link = await Plinkart.share.link();
+    const making = Plinkart.share.link();
+    let copying;
+    try {
+      if (window.ClipboardItem && navigator.clipboard && navigator.clipboard.write) {
+        const text = making.then((link) => new Blob([link], { type: "text/plain" }));
+        copying = navigator.clipboard.write([new ClipboardItem({ "text/plain": text })]);
+      } else if (navigator.clipboard && navigator.clipboard.writeText) {
+        copying = making.then((link) => navigator.clipboard.writeText(link));
+      }
+    } catch (error) {
+      copying = undefined;
+    }
+    const copied = Promise.resolve(copying).then(() => Boolean(copying), () => false);
+    const link = await making;
     Plinkart.share.lastLink = link;
     const field = document.getElementById("share-link");
     field.value = link;
     document.getElementById("share-box").hidden = false;
-    field.select();
-    let copied = false;
-    try {
-      await navigator.clipboard.writeText(link);
-      copied = true;
-    } catch (error) {
-      // The field holds the link for the user to copy.
+    if (await copied) {
+      Plinkart.warn(`A link to this drawing (${link.length} characters) is copied.`);
+    } else {
+      // The person copies it from the field; the keys go back to the program when they are done.
+      field.focus();
+      field.select();
+      Plinkart.warn(`A link to this drawing (${link.length} characters) is selected in the field: copy it (Ctrl-C).`);
     }
-    Plinkart.warn(`A link to this drawing (${link.length} characters)` + (copied ? " is copied." : ": copy it from the field."));
   },
 
   // Reads the drawing of the address's fragment, if any, before the program starts.
@@ -68,38 +110,41 @@ Plinkart.share = {
     const fragment = new URLSearchParams(location.hash.slice(1));
     if (!fragment.has("pic")) return;
     try {
-      const bytes = await Plinkart.share.squeezed(Plinkart.share.fromBase64(fragment.get("pic")), "out");
+      const bytes = await Plinkart.share.unpacked(Plinkart.share.fromBase64(fragment.get("pic")));
       Plinkart.share.pending = { name: fragment.get("name") || "", bytes };
     } catch (error) {
-      const why = String(error.message || error).replace(/\.$/, "");
+      const why = error.plain ? error.message : "it is damaged";
       Plinkart.warn("The link could not be read (" + why + "): it may have been cut off or changed.");
     }
   },
 
-  // Puts the link's drawing in the drawing folder, under its own name unless
-  // another drawing holds it; gives the name, without ".pic".
-  place() {
+  // Puts the link's drawing in the drawing folder under a name the program
+  // can open (unless the same drawing is stored already); gives that name,
+  // without ".pic", with one line saying which name it is when it is not the link's own.
+  place(said) {
     const linked = Plinkart.share.pending;
     Plinkart.share.pending = null;
     if (!linked) return "";
-    const plain = (name) => !name.includes(".") && Plinkart.ask("plinkart_plain_name", name);
-    const base = plain(linked.name) ? linked.name.slice(0, 26) : "shared";
-    for (let n = 1; n < 1000; ++n) {
-      const name = n === 1 ? base : base + "-" + n;
-      const stored = Plinkart.files.storedName(name + ".pic");
-      if (!stored) {
-        Plinkart.files.store(name + ".pic", linked.bytes);
-        return name;
-      }
-      let same = [];
-      try {
-        same = FS.readFile(Plinkart.files.folder() + "/" + stored);
-      } catch (error) {
-        continue;  // a folder of that name
-      }
-      if (same.length === linked.bytes.length && same.every((byte, i) => byte === linked.bytes[i])) return name;
+    const files = Plinkart.files;
+    let names = [];
+    try {
+      names = FS.readdir(files.folder());
+    } catch (error) {
+      // no folder: the run says why
     }
-    return "";
+    let name = names.find((stored) => /\.pic$/i.test(stored) && files.same(files.read(stored), linked.bytes));
+    if (!name) {
+      name = files.typeable(linked.name + ".pic", ".pic", "shared", true);
+      try {
+        files.store(name, linked.bytes);
+      } catch (error) {
+        said.push(`the link's drawing could not be stored (${error.message})`);
+        return "";
+      }
+    }
+    const base = name.replace(/\.pic$/i, "");
+    if (base !== linked.name) said.push(`the link's drawing is stored as ${name} (${files.howToOpen(name)})`);
+    return base;
   },
 
   listen() {
@@ -107,8 +152,22 @@ Plinkart.share = {
       event.currentTarget.blur();
       Plinkart.share.share();
     });
-    document.getElementById("share-close").addEventListener("click", () => {
+    document.getElementById("share-close").addEventListener("click", (event) => {
+      event.currentTarget.blur();
       document.getElementById("share-box").hidden = true;
+    });
+    // The field keeps the keys only while the person uses it.
+    const field = document.getElementById("share-link");
+    field.addEventListener("copy", () => setTimeout(() => field.blur(), 0));
+    field.addEventListener("keydown", (event) => {
+      if (event.key === "Escape" || event.key === "Enter") field.blur();
+    });
+    // A link pasted into the address bar of an open page opens as a new
+    // visit would, once the drawing as it stands is kept.
+    window.addEventListener("hashchange", async () => {
+      if (!new URLSearchParams(location.hash.slice(1)).has("pic")) return;
+      await Plinkart.storage.keepWork();
+      location.reload();
     });
   },
 };

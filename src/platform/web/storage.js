@@ -1,91 +1,247 @@
 "use strict";
 // The user's home in the page's file system (the drawing folder, plinka.cfg)
-// kept in the browser's IndexedDB across visits. Whatever the program changes
-// there is written back as soon as the program hands control to the page: it
-// writes a file beside and renames it in one step, so the page's file system
-// never holds half a save when a write-back starts, and one write-back is one
-// IndexedDB transaction, all of it or nothing.
+// kept in the browser's IndexedDB, file by file, and shared by every tab of
+// the page: a change the program makes there is written for that file alone,
+// one IndexedDB transaction a change, and the other tabs are told so that
+// they read it too. The program never waits on the browser's storage: the
+// files are in the page's memory first, and a write the browser refuses or
+// never answers is said in one line while the program goes on.
+//
+// The records are those emscripten's IDBFS keeps (a path, its mode, its
+// bytes), in IDBFS's own database, so what earlier visits kept is read as before.
+
+const kDatabase = "/home/web_user";
+const kDatabaseVersion = 21;
+const kStore = "FILE_DATA";
+// The drawing as it stands, a record apart from the drawing folder.
+const kWorkKey = "/plinkart/work";
+// Longer than this without an answer, and the browser's storage counts as not answering.
+const kStorageAnswerMs = 4000;
+// The drawing as it stands is looked at this often.
+const kWorkEveryMs = 400;
 
 Plinkart.storage = {
   home: "/home/web_user",
-  state: "none",    // none, kept, refused
-  pending: false,   // a change not yet written back
-  writing: null,    // the write-back under way, a promise
-  writes: 0,        // write-backs done, and the time the last took
+  state: "none",      // none, kept, refused
+  database: null,
+  channel: null,
+  changes: [],        // the paths each change touched, in order, while they wait to be written
+  flushing: null,     // the write under way, a promise
+  applying: false,    // another tab's change is being put in place: nothing to write back
+  writes: 0,          // writes done, and the time the last took
   lastWriteMs: 0,
+  work: null,         // { name, text }: the drawing as it stands, or as the last visit left it
+  touched: false,     // a key or click came: the drawing is the person's own
 
-  sync(populate) {
-    return new Promise((resolve, reject) => FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
+  // A pending save's temporary file (".NAME.XXXXXX"), or an older page's (".NAME.saving").
+  isTemporary: (path) => /^\..+\.([A-Za-z0-9]{6}|saving)$/.test(path.split("/").pop()),
+
+  // One request or transaction, given up on after kStorageAnswerMs.
+  answered(start) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error("no answer")), kStorageAnswerMs);
+      start((value) => { clearTimeout(timer); resolve(value); },
+            (error) => { clearTimeout(timer); reject(error || new Error("refused")); });
+    });
   },
 
   refused(error) {
     this.state = "refused";
-    Plinkart.warn("This browser keeps nothing for this page (" + (error && (error.message || error.name) || error) +
-                  "): drawings and options will not be kept after the page is closed.");
+    const why = error && error.message === "no answer" ? "the browser's storage does not answer"
+                                                        : "this browser keeps nothing for this page";
+    Plinkart.warn(`Not kept: ${why}; drawings and options last only while the page is open.`);
   },
 
-  // Mounts the home and reads back what the last visit kept.
+  // Reads back what earlier visits kept, before the program starts.
   async open() {
     try {
-      // Looked for here: the file system's own look would end the program.
-      if (!window.indexedDB) throw new Error("it has no IndexedDB");
-      FS.mount(IDBFS, {}, this.home);
-      await this.sync(true);
+      // Looked for here: without it, the file system's own look would end the program.
+      if (!window.indexedDB) throw new Error("no IndexedDB");
+      let late = false;
+      this.database = await this.answered((done, fail) => {
+        const request = indexedDB.open(kDatabase, kDatabaseVersion);
+        request.onupgradeneeded = () => {
+          const store = request.result.createObjectStore(kStore);
+          store.createIndex("timestamp", "timestamp", { unique: false });
+        };
+        request.onsuccess = () => (late ? request.result.close() : done(request.result));
+        request.onerror = () => fail(request.error);
+      }).catch((error) => { late = true; throw error; });
+      const [keys, values] = await this.answered((done, fail) => {
+        const store = this.database.transaction(kStore, "readonly").objectStore(kStore);
+        const keys = store.getAllKeys();
+        const values = store.getAll();
+        values.onsuccess = () => done([keys.result, values.result]);
+        values.onerror = () => fail(values.error);
+      });
+      const leftover = [];
+      keys.forEach((key, i) => {
+        if (key === kWorkKey) this.work = values[i];
+        else if (this.isTemporary(key)) leftover.push(key);
+        else this.putInPlace(key, values[i]);
+      });
       this.state = "kept";
+      // A tab closed in the middle of a save left these behind.
+      if (leftover.length) this.transaction((store) => leftover.forEach((key) => store.delete(key))).catch(() => {});
+      this.channel = new BroadcastChannel("plinkart-files");
+      this.channel.onmessage = (event) => this.fetchChanged(event.data);
     } catch (error) {
       this.refused(error);
     }
     this.watch();
   },
 
-  // Every change of the home's files is followed by a write-back.
+  // A record as a file or folder of the page's file system (another tab's too).
+  putInPlace(path, record) {
+    if (!path.startsWith(this.home + "/")) return;
+    this.applying = true;
+    try {
+      const parts = path.slice(this.home.length + 1).split("/");
+      let folder = this.home;
+      for (const part of parts.slice(0, -1)) {
+        folder += "/" + part;
+        if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+      }
+      const there = FS.analyzePath(path);
+      if (!record) {
+        if (there.exists) FS.isDir(there.object.mode) ? FS.rmdir(path) : FS.unlink(path);
+      } else if (FS.isDir(record.mode)) {
+        if (!there.exists) FS.mkdir(path);
+      } else {
+        FS.writeFile(path, record.contents);
+      }
+    } catch (error) {
+      // A folder that is not empty, a file where a folder is: this tab's own stays.
+    } finally {
+      this.applying = false;
+    }
+  },
+
+  // Another tab wrote these paths: its records are read and put in place,
+  // except where this tab has a change of its own still to write.
+  async fetchChanged(paths) {
+    const store = this.database.transaction(kStore, "readonly").objectStore(kStore);
+    const records = await Promise.all(paths.map((path) => new Promise((resolve) => {
+      const request = store.get(path);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => resolve(undefined);
+    })));
+    paths.forEach((path, i) => { if (!this.waiting(path)) this.putInPlace(path, records[i]); });
+  },
+
+  // Every change of the home's files is written back.
   watch() {
-    const changed = (path) => {
-      if (String(path).startsWith(this.home + "/")) this.changed();
-    };
-    const wrap = (name, pathOf) => {
+    const wrap = (name, pathsOf) => {
       const original = FS[name];
       FS[name] = function () {
         const result = original.apply(this, arguments);
-        changed(pathOf(arguments));
+        Plinkart.storage.changed(pathsOf(arguments));
         return result;
       };
     };
-    wrap("rename", (args) => args[1]);
-    wrap("unlink", (args) => args[0]);
-    wrap("rmdir", (args) => args[0]);
-    wrap("mkdir", (args) => args[0]);
+    wrap("rename", (args) => [args[0], args[1]]);
+    wrap("unlink", (args) => [args[0]]);
+    wrap("rmdir", (args) => [args[0]]);
+    wrap("mkdir", (args) => [args[0]]);
     // Files written in place (the examples copied in at the first start).
-    wrap("close", (args) => ((args[0].flags & 3) !== 0 ? args[0].path : ""));
+    wrap("close", (args) => ((args[0].flags & 3) !== 0 ? [args[0].path] : []));
+    for (const event of ["keydown", "mousedown", "touchstart"])
+      window.addEventListener(event, () => { this.touched = true; }, { capture: true, passive: true });
+    setInterval(() => this.keepWork(), kWorkEveryMs);
+    // The last change of a tab being closed.
+    window.addEventListener("pagehide", () => this.keepWork());
   },
 
-  changed() {
-    if (this.state !== "kept") return;
-    this.pending = true;
-    // Runs when the program next hands control to the page: its write is whole by then.
-    if (!this.writing) this.writing = new Promise((resolve) => setTimeout(resolve, 0)).then(() => this.writeBack());
+  // Temporary files are renamed before the page sees them: they are never written.
+  changed(paths) {
+    if (this.state !== "kept" || this.applying) return;
+    // The program names its files from the current folder.
+    const absolute = (path) => (path.startsWith("/") ? path : FS.cwd().replace(/\/$/, "") + "/" + path);
+    const kept = paths.map((path) => absolute(String(path)).replace(/\/\.\//g, "/"))
+      .filter((path) => path.startsWith(this.home + "/") && !this.isTemporary(path));
+    if (kept.length) this.changes.push(kept);
+    // Written when the program next hands control to the page: its write is whole by then.
+    if (this.changes.length && !this.flushing) this.flushing = new Promise((resolve) => setTimeout(resolve, 0)).then(() => this.flush());
   },
 
-  async writeBack() {
-    let retries = 2;
-    while (this.pending && this.state === "kept") {
-      this.pending = false;
+  waiting(path) { return this.changes.some((paths) => paths.includes(path)); },
+
+  // One transaction; resolves once it is done, rejects when it failed or got no answer.
+  transaction(fill) {
+    return this.answered((done, fail) => {
+      const transaction = this.database.transaction(kStore, "readwrite");
+      fill(transaction.objectStore(kStore));
+      transaction.oncomplete = () => done();
+      transaction.onabort = () => fail(transaction.error);
+      transaction.onerror = () => {};  // the abort that follows says why
+    });
+  },
+
+  // The file or folder at path as its record; undefined when it is gone.
+  recordOf(path) {
+    const there = FS.analyzePath(path);
+    if (!there.exists) return undefined;
+    const mode = there.object.mode;
+    if (FS.isDir(mode)) return { timestamp: new Date(), mode };
+    return { timestamp: new Date(), mode, contents: FS.readFile(path) };
+  },
+
+  // Each change in a transaction of its own (a rename's two paths in one),
+  // with the files as they stand now; a change the browser refused is tried
+  // again with the next one.
+  async flush() {
+    const failed = [];
+    while (this.changes.length && this.state === "kept") {
+      const paths = this.changes.shift();
       const start = performance.now();
       try {
-        await this.sync(false);
+        await this.transaction((store) => {
+          for (const path of paths) {
+            const record = this.recordOf(path);
+            if (record) store.put(record, path);
+            else store.delete(path);
+          }
+        });
         this.lastWriteMs = performance.now() - start;
         ++this.writes;
+        this.channel.postMessage(paths);
       } catch (error) {
-        // A file removed while the write-back was being prepared is seen again next time.
-        if (error instanceof FS.ErrnoError && retries-- > 0) this.pending = true;
-        else this.refused(error);
+        failed.push(paths);
+        const names = paths.map((path) => path.split("/").pop()).join(", ");
+        const why = error && error.name === "QuotaExceededError" ? "the browser's storage is full"
+                  : error && error.message === "no answer" ? "the browser's storage does not answer"
+                  : "the browser refused to store it";
+        Plinkart.warn(`${names} not kept: ${why}. It lasts while the page is open.`);
       }
     }
-    this.writing = null;
+    this.changes.unshift(...failed);
+    this.flushing = null;
   },
 
-  // Resolves once everything changed so far is written back (tests and the bench wait on it).
+  // The drawing as it stands, kept once the person has started on it (and
+  // between runs, as the last run left it); resolves once it is written.
+  keepWork(betweenRuns = false) {
+    if (!this.touched || (!Plinkart.running && !betweenRuns)) return Promise.resolve();
+    const { name, text } = Plinkart.files.current();
+    if (this.work && text === this.work.text && name === this.work.name) return Promise.resolve();
+    return this.keepWorkAs(name, text);
+  },
+
+  keepWorkAs(name, text = this.work.text) {
+    this.work = { name, text };
+    if (this.state !== "kept") return Promise.resolve();
+    return this.transaction((store) => store.put({ name, text }, kWorkKey)).catch(() => {});
+  },
+
+  // The site keeps itself for offline use where the browser allows it. Asked
+  // once the page has fetched the site: the worker's install then takes
+  // those files from the browser's cache instead of the network.
+  keepSite() {
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("service_worker.js").catch(() => {});
+  },
+
+  // Resolves once everything changed so far is written (tests and the bench wait on it).
   async settled() {
-    while (this.writing) await this.writing;
+    while (this.flushing) await this.flushing;
   },
 };

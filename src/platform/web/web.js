@@ -267,7 +267,7 @@ const Plinkart = {
     } else {
       const number = (Plinkart.downloads[extension] || 0) + 1;
       Plinkart.downloads[extension] = number;
-      link.download = "plinkart-" + String(number).padStart(3, "0") + "." + extension;
+      link.download = Plinkart.askText("plinkart_numbered_name", extension, number);
     }
     if (Plinkart.offered) Plinkart.offered.push({ name: link.download, blob });
     document.body.appendChild(link);
@@ -415,7 +415,9 @@ var Module = {
   // silent until then, as before the first key).
   onRuntimeInitialized: async () => {
     Plinkart.say("");
-    Plinkart.sound.setUp();
+    const sound = Plinkart.sound.setUp();
+    // The program can be ready before the page's last scripts have run.
+    if (document.readyState === "loading") await new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve));
     // What the last visit kept, and a drawing in the address, are read first.
     await Plinkart.storage.open();
     // No drawing folder kept: the first visit, which gets the first steps.
@@ -425,11 +427,10 @@ var Module = {
     Plinkart.listen();
     for (const part of [Plinkart.files, Plinkart.share, Plinkart.keybar]) part.listen();
     Plinkart.run();
+    sound.finally(() => Plinkart.storage.keepSite());
   },
 };
 
-// The site keeps itself for offline use where the browser allows it.
-if ("serviceWorker" in navigator) navigator.serviceWorker.register("service_worker.js").catch(() => {});
 
 if (typeof WebAssembly !== "object") {
   Plinkart.say("This browser cannot run WebAssembly, which Plinkart needs.");

@@ -1,0 +1,76 @@
+// What the largest share link Chromium takes (2 MB of address) costs the tab
+// that opens it, in headless Chromium: the renderer's added memory (peak
+// resident size while the link is read, less the size before) and the
+// longest task meanwhile. The link is the worst a link can be: gzip of
+// nothing but spaces, about a thousand bytes unpacked from one.
+//   node bench/web_link.mjs [RUNS]     (after scripts/web.sh --build and npm ci in tests/web)
+import fs from "node:fs";
+import zlib from "node:zlib";
+import { launchBrowser, serveSite } from "../tests/web/support.mjs";
+
+const runs = Number(process.argv[2] || 5);
+const kLargestAddress = 2 * 1024 * 1024;  // Chromium's limit on an address's length
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// A gzip stream of spaces whose URL-safe base64 just fits the address.
+function largestBomb(room) {
+  const zeros = Buffer.alloc(16 * 1024 * 1024, 0x20);
+  const gzip = zlib.createGzip({ level: 9 });
+  const parts = [];
+  let size = 0;
+  gzip.on("data", (part) => { parts.push(part); size += part.length; });
+  const packedRoom = Math.floor(room * 3 / 4) - 64;
+  return new Promise((resolve) => {
+    const more = () => {
+      if (size < packedRoom - 64 * 1024) return gzip.write(zeros, () => gzip.flush(more));
+      gzip.end(() => resolve(Buffer.concat(parts)));
+    };
+    more();
+  });
+}
+
+const served = await serveSite();
+const prefix = `${served.url}#name=bomb&pic=`;
+const bomb = await largestBomb(kLargestAddress - prefix.length - 1);
+const data = bomb.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+const link = prefix + data;
+console.log(`link: ${link.length} characters, ${bomb.length} bytes packed, about ${Math.round(bomb.length * 1.03)} KB unpacked`);
+
+const kib = (line) => Number(line.match(/(\d+) kB/)[1]);
+const status = (pid) => fs.readFileSync(`/proc/${pid}/status`, "utf8");
+
+const added = [], longest = [], refused = [];
+for (let run = 0; run < runs; ++run) {
+  const browser = await launchBrowser();
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((task) => task.duration)))
+      .observe({ type: "longtask" });
+  });
+  await page.goto(served.url);
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
+  const session = await browser.target().createCDPSession();
+  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
+  const renderers = processInfo.filter((process) => process.type === "renderer").map((process) => process.id);
+  // The peak resident size counts from here.
+  for (const pid of renderers) fs.writeFileSync(`/proc/${pid}/clear_refs`, "5");
+  const before = renderers.reduce((sum, pid) => sum + kib(status(pid).match(/VmRSS:.*/)[0]), 0);
+  // The link read as at a page's start, in the same tab.
+  const said = await page.evaluate(async (fragment) => {
+    window.longTasks = [];
+    history.replaceState(null, "", "#" + fragment);
+    await Plinkart.share.readLink();
+    await new Promise((resolve) => setTimeout(resolve, 200));  // long tasks are reported after they end
+    return document.getElementById("notice").textContent;
+  }, link.split("#")[1]);
+  const peak = renderers.reduce((sum, pid) => sum + kib(status(pid).match(/VmHWM:.*/)[0]), 0);
+  added.push((peak - before) / 1024);
+  longest.push(Math.max(0, ...(await page.evaluate(() => window.longTasks))));
+  refused.push(said);
+  await browser.close();
+}
+console.log(`said: ${refused[0]}`);
+console.log(`tab's added memory: median ${median(added).toFixed(1)} MB (max ${Math.max(...added).toFixed(1)}, ${runs} runs)`);
+console.log(`longest task: median ${median(longest).toFixed(0)} ms (max ${Math.max(...longest).toFixed(0)}, ${runs} runs)`);
+served.server.close();
