@@ -75,6 +75,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int ca
   // linked song plays on until the visitor acts.
   ShowOptions show;
   show.picture_plays_on = linked != 0;
+  show.picture_is_work = linked == 0;
   show.click_ends_show = true;
   show.calm_palette = calm != 0;
   return RunOnPlatform([&] { return MakeWebPlatform(options); },

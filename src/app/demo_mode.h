@@ -8,6 +8,9 @@ struct ShowOptions {
   // The picture opened at the start plays on until a key (or click): no
   // stored pictures follow it.
   bool picture_plays_on = false;
+  // The picture opened at the start is the visitor's own unfinished work:
+  // the editor opens on it, with no players and no demo to take it away.
+  bool picture_is_work = false;
   // A click ends the title show and demo mode as a key does. It only ends
   // them: it paints nothing.
   bool click_ends_show = false;

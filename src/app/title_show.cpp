@@ -98,4 +98,5 @@ void OpenFirstPicture(const std::string& picture) {
   }
   LoadDrawing(Picture, picture);
   RedrawGridAndStatusLine();
+  if (Demo.Options.picture_is_work) Demo.DemoPending = false;
 }

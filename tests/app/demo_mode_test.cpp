@@ -1,4 +1,5 @@
 #include "app/demo_mode.h"
+#include "app/title_show.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +111,14 @@ TEST(DemoMode, AClickEndsItWhereClicksDoAndPaintsNothing) {
       EXPECT_FALSE(Pc().Mouse().left) << "the click is used up: the editor paints nothing";
     }
   }
+}
+
+TEST(DemoMode, UnfinishedWorkOpenedAtTheStartIsLeftInTheEditor) {
+  DemoMachine demo("wait:100000 x");
+  Demo.Options.picture_is_work = true;
+  OpenFirstPicture("A");
+  RunDemo();
+  EXPECT_EQ(DrawingFiles.CurrentFileName, "A.pic");
+  EXPECT_FALSE(Players.PlayersRunning) << "no players walk over the visitor's work";
+  EXPECT_FALSE(Demo.DemoPending);
 }
