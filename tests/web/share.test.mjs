@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { after, before, test } from "node:test";
-import { engine, lacks, launchBrowser, nextEngine, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
+import { lacks, launchBrowser, nextEngine, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
 let friend;  // a second profile, with nothing kept, in another engine

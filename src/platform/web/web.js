@@ -403,7 +403,28 @@ var Module = {
   noInitialRun: true,
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
-  setStatus: (text) => { if (text) Plinkart.say(text); },
+  // The runtime's own status lines are for developers: the note counts what came instead.
+  setStatus: () => {},
+  // The program compiles while it downloads (index.html names it from the start).
+  instantiateWasm(imports, receive) {
+    fetch("plinkart.wasm", { credentials: "same-origin" }).then((response) => {
+      if (!response.ok) throw new Error(response.statusText);
+      let received = 0;
+      const counted = new Response(response.body.pipeThrough(new TransformStream({
+        transform(chunk, stream) {
+          received += chunk.byteLength;
+          Plinkart.say(`Loading\u2026 ${Math.round(received / 1024)} KB`);
+          stream.enqueue(chunk);
+        },
+      })), { headers: { "Content-Type": "application/wasm" } });
+      return WebAssembly.instantiateStreaming ? WebAssembly.instantiateStreaming(counted, imports)
+        : counted.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+    }).then((result) => {
+      Plinkart.say("Starting Plinkart\u2026");
+      receive(result.instance, result.module);
+    }).catch(() => Plinkart.say("Plinkart could not be loaded: check the connection, then reload the page."));
+    return {};
+  },
   // The program starts at once; its sound is set up meanwhile (it runs
   // silent until then, as before the first key).
   onRuntimeInitialized: async () => {
