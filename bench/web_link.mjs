@@ -1,7 +1,7 @@
 // What the largest share link Chromium takes (2 MB of address) costs the tab
-// that opens it, in headless Chromium: the renderer's added memory (peak
-// resident size while the link is read, less the size before) and the
-// longest task meanwhile. The link is the worst a link can be: gzip of
+// that opens it, in headless Chromium: the renderer's added memory (its peak
+// resident size, less that of the same page opened without the link) and the
+// longest task. The link is the worst a link can be: gzip of
 // nothing but spaces, about a thousand bytes unpacked from one.
 //   node bench/web_link.mjs [RUNS]     (after scripts/web.sh --build and npm ci in tests/web)
 import fs from "node:fs";
@@ -36,11 +36,11 @@ const data = bomb.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").rep
 const link = prefix + data;
 console.log(`link: ${link.length} characters, ${bomb.length} bytes packed, about ${Math.round(bomb.length * 1.03)} KB unpacked`);
 
-const kib = (line) => Number(line.match(/(\d+) kB/)[1]);
-const status = (pid) => fs.readFileSync(`/proc/${pid}/status`, "utf8");
+const kib = (text, field) => Number(text.match(new RegExp(field + ":\\s*(\\d+) kB"))[1]);
 
-const added = [], longest = [], refused = [];
-for (let run = 0; run < runs; ++run) {
+// A visit in a fresh browser: the renderers' peak resident size, the longest
+// task, and the notice, once the program runs.
+async function visit(url) {
   const browser = await launchBrowser();
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
@@ -48,29 +48,30 @@ for (let run = 0; run < runs; ++run) {
     new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((task) => task.duration)))
       .observe({ type: "longtask" });
   });
-  await page.goto(served.url);
-  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
+  await page.goto(url, { waitUntil: "domcontentloaded", timeout: 120000 });
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 120000 });
+  await new Promise((resolve) => setTimeout(resolve, 1000));
   const session = await browser.target().createCDPSession();
   const { processInfo } = await session.send("SystemInfo.getProcessInfo");
-  const renderers = processInfo.filter((process) => process.type === "renderer").map((process) => process.id);
-  // The peak resident size counts from here.
-  for (const pid of renderers) fs.writeFileSync(`/proc/${pid}/clear_refs`, "5");
-  const before = renderers.reduce((sum, pid) => sum + kib(status(pid).match(/VmRSS:.*/)[0]), 0);
-  // The link read as at a page's start, in the same tab.
-  const said = await page.evaluate(async (fragment) => {
-    window.longTasks = [];
-    history.replaceState(null, "", "#" + fragment);
-    await Plinkart.share.readLink();
-    await new Promise((resolve) => setTimeout(resolve, 200));  // long tasks are reported after they end
-    return document.getElementById("notice").textContent;
-  }, link.split("#")[1]);
-  const peak = renderers.reduce((sum, pid) => sum + kib(status(pid).match(/VmHWM:.*/)[0]), 0);
-  added.push((peak - before) / 1024);
-  longest.push(Math.max(0, ...(await page.evaluate(() => window.longTasks))));
-  refused.push(said);
+  const peak = processInfo.filter((process) => process.type === "renderer")
+    .reduce((sum, { id }) => sum + kib(fs.readFileSync(`/proc/${id}/status`, "utf8"), "VmHWM"), 0);
+  const longest = Math.max(0, ...(await page.evaluate(() => window.longTasks)));
+  const said = await page.evaluate(() => document.getElementById("notice").textContent);
   await browser.close();
+  return { peak, longest, said };
+}
+
+const added = [], longest = [], plainLongest = [], refused = [];
+for (let run = 0; run < runs; ++run) {
+  const plain = await visit(served.url);
+  const linked = await visit(link);
+  added.push((linked.peak - plain.peak) / 1024);
+  longest.push(linked.longest);
+  plainLongest.push(plain.longest);
+  refused.push(linked.said);
 }
 console.log(`said: ${refused[0]}`);
 console.log(`tab's added memory: median ${median(added).toFixed(1)} MB (max ${Math.max(...added).toFixed(1)}, ${runs} runs)`);
-console.log(`longest task: median ${median(longest).toFixed(0)} ms (max ${Math.max(...longest).toFixed(0)}, ${runs} runs)`);
+console.log(`longest task: median ${median(longest).toFixed(0)} ms (max ${Math.max(...longest).toFixed(0)}, ${runs} runs); ` +
+            `the same page without the link: median ${median(plainLongest).toFixed(0)} ms`);
 served.server.close();

@@ -10,13 +10,24 @@ include(cmake/fonts.cmake)
 target_link_options(plinkart_fontgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
 
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX
-     "/src/platform/sdl/|/src/platform/web/|/src/main\\.cpp$|/src/web_main\\.cpp$|/src/platform/png_file\\.cpp$|/src/platform/audio/wav_writer\\.cpp$")
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/platform/sdl/|/src/platform/web/|/src/main\\.cpp$|/src/web_main\\.cpp$")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/web_printer\\.cpp$")
+# The desktop's files that the page's stand-ins replace (the headers say so):
+# web/png_stand_in.cpp for png_file.cpp (no PNG library: the canvas makes the
+# page's pictures), web/wav_file.cpp for audio/wav_writer.cpp (no libsndfile:
+# a mono WAV file needs only its header).
+set(PAGE_STANDS_IN_FOR src/platform/png_file.cpp src/platform/audio/wav_writer.cpp)
+list(TRANSFORM PAGE_STANDS_IN_FOR PREPEND ${CMAKE_SOURCE_DIR}/)
+list(REMOVE_ITEM CORE_SOURCES ${PAGE_STANDS_IN_FOR})
 
 # Exceptions carry errors and the close of the program through the core.
 add_compile_options(-fexceptions)
+# Built for size: the page's bytes are what a visitor on a phone waits for.
+# The sound is made thousands of times a second and stays built for speed
+# (emcc's -Os also stops inlining: the demo took twice the time).
+set(SIZE_SOURCES ${CORE_SOURCES} ${WEB_SOURCES})
+list(FILTER SIZE_SOURCES EXCLUDE REGEX "/src/platform/audio/|/src/music/|/src/platform/headless/|/web_speaker\\.cpp$|/web_platform\\.cpp$")
+set_source_files_properties(${SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 add_library(plinkart_core STATIC ${CORE_SOURCES} ${WEB_SOURCES} ${PLINKART_FONT_SOURCES})
 target_include_directories(plinkart_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(plinkart_core PUBLIC PLINKART_VERSION="${PROJECT_VERSION}")
@@ -27,15 +38,25 @@ target_compile_definitions(plinkart_core PRIVATE
   PLINKART_SOURCE_DATA="/plinkart")
 
 set(site ${CMAKE_BINARY_DIR}/site)
-# The page's printer hands each page to the page (the printer port of the
-# library, which writes a file, is then not linked in); node's build keeps that one.
-add_executable(plinkart src/web_main.cpp src/platform/web/web_printer.cpp)
+# The page's entry hands each printed page to the page (OnPrintedPage);
+# node's build keeps the printer port's file.
+add_executable(plinkart src/web_main.cpp)
 target_link_libraries(plinkart PRIVATE plinkart_core)
-set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site}
+                      LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.txt)
+# ASYNCIFY lets the program wait in the browser's event loop. It must assume
+# that any indirect call may reach a wait, which doubles the code it touches;
+# the remove list names what never waits: the library's strings, streams,
+# locales, files and containers, printf and malloc, and the lowest layers
+# that draw into memory and shape sound.
 target_link_options(plinkart PRIVATE
+  -Oz
   -fexceptions
   -sENVIRONMENT=web
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.txt
+  # What web.js and the data package's loader set on Module: the runtime reads no other.
+  -sINCOMING_MODULE_JS_API=noInitialRun,print,printErr,setStatus,onRuntimeInitialized,preRun,instantiateWasm,locateFile
   -sALLOW_MEMORY_GROWTH=1
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_plinkart_run

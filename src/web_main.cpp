@@ -19,9 +19,9 @@
 #include "grid/song_grid.h"
 #include "platform/machine.h"
 #include "platform/numbered_file.h"
+#include "platform/printer_port.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
-#include "platform/web/web_printer.h"
 #include "toolkit/print_preview.h"
 #include "toolkit/program_exit.h"
 
@@ -61,8 +61,7 @@ void OfferPrintedPage(const std::vector<uint8_t>& stream) {
 // seed: the page's ?seed=N, or negative for one from the clock. linked: the
 // page holds a drawing from a link, to be opened as a picture named on the
 // command line is (as the last visit's drawing is), and played until the
-// visitor acts. calm: the visitor asks
-// for less motion.
+// visitor acts. calm: the visitor asks for less motion.
 extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int calm) {
   // The page's file system reports a mask that would make every file unreadable.
   umask(022);

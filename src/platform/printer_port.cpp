@@ -13,7 +13,11 @@ const char* const kNotReady = "the printer is not ready";
 // How long a printer may take no bytes at all before it counts as not ready.
 constexpr int kPrinterPatienceMs = 10000;
 
+PrintedPageHandler printed_page = nullptr;
+
 }  // namespace
+
+void OnPrintedPage(PrintedPageHandler handler) { printed_page = handler; }
 
 PrinterPort::~PrinterPort() { Close(); }
 
@@ -31,6 +35,10 @@ void PrinterPort::Close() {
 // Opened and written without blocking: a printer that is off, or a FIFO
 // nobody reads, must not hang the program.
 bool PrinterPort::Send(const std::vector<uint8_t>& bytes) {
+  if (printed_page != nullptr) {
+    printed_page(bytes);
+    return true;
+  }
   if (fd_ < 0) fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     error_ = errno == ENXIO ? kNotReady : std::strerror(errno);

@@ -1,5 +1,7 @@
 // The printer: a byte stream appended to a file or a device (a USB printer's
-// device works as well as a file), opened when the first page is printed.
+// device works as well as a file), opened when the first page is printed. A
+// machine with no printer to attach (the web page) names a handler instead:
+// each printed page is then handed to it whole, and always arrives.
 #pragma once
 
 #include <cstdint>
@@ -26,3 +28,6 @@ class PrinterPort {
 };
 
 PrinterPort& Printer();
+
+using PrintedPageHandler = void (*)(const std::vector<uint8_t>& stream);
+void OnPrintedPage(PrintedPageHandler handler);

@@ -4,11 +4,9 @@
 // buttons; notices fade; the closing page shows only the program's last page
 // and fits a phone.
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import path from "node:path";
 import { test } from "node:test";
 import zlib from "node:zlib";
-import { lacks, programShown, root, servedInBrowser, sleep } from "./support.mjs";
+import { lacks, programShown, servedInBrowser, sleep } from "./support.mjs";
 
 const context = servedInBrowser();
 const phoneSkip = lacks("narrowWindow") || lacks("deviceScale");
@@ -51,8 +49,9 @@ test("a notice fades; the closing page has no start-up lines, fits a phone and h
 });
 
 test("a shared song is still on screen 20 s after its link opened, on a desktop and on a phone", async () => {
-  // A link as Share makes it: the file gzip-compressed in URL-safe base64.
-  const bytes = fs.readFileSync(path.join(root, "assets/drawing/RIVER.pic"));
+  // A link as Share makes it: the file gzip-compressed in URL-safe base64. A
+  // drawing of its own, which no stored picture holds.
+  const bytes = Buffer.from("s 3 3\n1 5 9\n4 8 11\n1 5 9\n");
   const pic = zlib.gzipSync(bytes).toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   const pages = [];
   for (const viewport of phoneSkip ? [kDesktop] : [kDesktop, kPhone]) pages.push(await open(viewport, `#name=tune&pic=${pic}`));

@@ -42,8 +42,7 @@ function soundNeverStarts() {
 }
 
 for (const [sound, stub] of [["running", null], ["that never starts", soundNeverStarts]]) {
-  test(`two clicks 600 ms apart both paint, with a sound ${sound}`,
-       { skip: stub !== null && lacks("preload") }, async () => {
+  test(`two clicks 600 ms apart both paint, with a sound ${sound}`, { skip: stub !== null && lacks("preload") }, async () => {
     const [first, second] = cells;
     const headless = runHeadless(["--seed", "3", "--keys",
                                   `d wait:500 click:${first} wait:600 click:${second} wait:1500 shot:clicked.png Esc`]);

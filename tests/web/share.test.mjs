@@ -129,10 +129,10 @@ test("a damaged or cut-off link opens the empty editor with one line saying so",
 });
 
 test("a link that unpacks past 1 MB is refused after reading little of it, however much it holds",
-     { skip: lacks("preload", nextEngine) }, async () => {
+     { skip: lacks("preload") }, async () => {
   const bomb = zlib.gzipSync(Buffer.alloc(64 * 1024 * 1024, 0x20), { level: 9 });
   const data = bomb.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
-  const page = await friend.newPage();
+  const page = await context.browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   // Counts the bytes handed to the browser's gzip reader.

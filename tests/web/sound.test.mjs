@@ -46,18 +46,23 @@ async function recordPage(page, act, settleMs) {
   return { handed: Int16Array.from(blocks.flat()), heard };
 }
 
-// What reached the speakers is compared too: a stall of the browser's clock
-// shows there as a gap. The page still reads its queue from that clock, and
-// every engine leaves a gap now and then: a stray is reported, not failed.
-async function atTheSpeakers(t, what, heard, want, count) {
-  await t.test(`${what} at the speakers`, { todo: "the page's queue still follows the context's clock" }, () => {
-    assert.equal(firstDifference(fromFirstSound(heard), want, count), -1, `${what} differ at the speakers`);
-  });
+const notesRun = () => runHeadless(["--seed", "5", "--keys", "Right wait:1000 d Right Right Down Down wait:2000 Esc",
+                                    "--audio-out", "notes.wav"]);
+// Five notes back to back, and most of their tail (the page's ends after a quarter of a second).
+const kNotesSamples = samplesOf(5 * kNoteLevels) + kSamplesPerSecond / 5;
+
+// The keys all come at once, as the key script delivers them: notes typed
+// faster than they sound follow each other without a gap, however busy the machine.
+function typeNotes(page) {
+  return recordPage(page, () => page.evaluate(() => {
+    for (const [code, key] of [["KeyD", "d"], ["ArrowRight", "ArrowRight"], ["ArrowRight", "ArrowRight"],
+                               ["ArrowDown", "ArrowDown"], ["ArrowDown", "ArrowDown"]])
+      window.dispatchEvent(new KeyboardEvent("keydown", { code, key }));
+  }), 2500);
 }
 
-test("the first key starts the sound; notes and a players' chord are the headless samples", async (t) => {
-  const notes = runHeadless(["--seed", "5", "--keys", "Right wait:1000 d Right Right Down Down wait:2000 Esc",
-                             "--audio-out", "notes.wav"]);
+test("the first key starts the sound; notes and a players' chord are the headless samples", async () => {
+  const notes = notesRun();
   // The players play a shipped drawing: its first chord lasts 0.585 s.
   const chord = runHeadless(["--seed", "5", "--keys",
                              'Right wait:1000 F4 "CHORDS" Enter wait:1000 F6 wait:1500 F6 wait:1000 Esc',
@@ -74,18 +79,12 @@ test("the first key starts the sound; notes and a players' chord are the headles
   assert.equal(await page.$eval("#note", (note) => note.textContent), "");
   await sleep(1000);
 
-  // The keys all come at once, as the key script delivers them: notes typed
-  // faster than they sound follow each other without a gap, however busy the machine.
-  const typed = await recordPage(page, () => page.evaluate(() => {
-    for (const [code, key] of [["KeyD", "d"], ["ArrowRight", "ArrowRight"], ["ArrowRight", "ArrowRight"],
-                               ["ArrowDown", "ArrowDown"], ["ArrowDown", "ArrowDown"]])
-      window.dispatchEvent(new KeyboardEvent("keydown", { code, key }));
-  }), 2500);
+  const typed = await typeNotes(page);
   const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
-  // Five notes back to back, and most of their tail (the page's ends after a quarter of a second).
-  const noteSamples = samplesOf(5 * kNoteLevels) + kSamplesPerSecond / 5;
-  assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, noteSamples), -1, "the typed notes differ");
-  await atTheSpeakers(t, "the typed notes", typed.heard, wantNotes, noteSamples);
+  assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, kNotesSamples), -1, "the typed notes differ");
+  // What reached the speakers too: a stall of the browser's clock shows there as a gap.
+  assert.equal(firstDifference(fromFirstSound(typed.heard), wantNotes, kNotesSamples), -1,
+               "the typed notes differ at the speakers");
 
   await page.close();
 
@@ -103,7 +102,31 @@ test("the first key starts the sound; notes and a players' chord are the headles
   const wantChord = fromFirstSound(wavSamples(path.join(chord, "chord.wav")));
   assert.equal(firstDifference(fromFirstSound(played.handed), wantChord, kChordSamples), -1,
                "the players' first chord differs");
-  await atTheSpeakers(t, "the players' first chord", played.heard, wantChord, kChordSamples);
+  assert.equal(firstDifference(fromFirstSound(played.heard), wantChord, kChordSamples), -1,
+               "the players' first chord differs at the speakers");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Some engines' context clock stalls for a third of a second and then jumps
+// while the sound plays on: the page keeps time by what the worklet has
+// played, so typed notes still follow each other without a gap of silence.
+test("typed notes keep their time when the context's clock stalls and jumps", async () => {
+  const notes = notesRun();
+  const page = await openProgram(chromium.browser, `${chromium.url}?seed=5`);
+  await page.evaluateOnNewDocument(() => {
+    const clock = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, "currentTime").get;
+    Object.defineProperty(BaseAudioContext.prototype, "currentTime",
+                          { get() { return Math.floor(clock.call(this) / 0.4) * 0.4; } });
+  });
+  await page.reload();
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
+  await page.keyboard.press("ArrowRight");
+  await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 5000 });
+  await sleep(1000);
+  const typed = await typeNotes(page);
+  const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
+  assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, kNotesSamples), -1, "the typed notes differ");
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -51,7 +51,7 @@ function storedPaths(page) {
 
 const notice = (page) => page.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
 
-test("two tabs saving and deleting in turn lose nothing, and each lists what the other stored", async () => {
+test("two tabs saving, deleting and renaming in turn lose nothing, and each lists what the other stored", async () => {
   const [one, two] = [await open(), await open()];
   await save(one, "tabA");
   await save(two, "tabB");
@@ -61,6 +61,12 @@ test("two tabs saving and deleting in turn lose nothing, and each lists what the
   // A file deleted in one tab is gone from the other.
   await one.evaluate(() => FS.unlink("/home/web_user/drawing/tabA.pic"));
   await two.waitForFunction(() => !FS.readdir("/home/web_user/drawing").includes("tabA.pic"));
+  // A rename in one tab is one change in the other.
+  await one.evaluate(() => FS.rename("/home/web_user/drawing/tabB.pic", "/home/web_user/drawing/tabR.pic"));
+  await two.waitForFunction(() => {
+    const names = FS.readdir("/home/web_user/drawing");
+    return names.includes("tabR.pic") && !names.includes("tabB.pic");
+  });
   await save(two, "tabC");
   // A settings change in one tab (the options menu writes plinka.cfg) leaves the other's drawings.
   await one.keyboard.down("Shift");
@@ -73,8 +79,8 @@ test("two tabs saving and deleting in turn lose nothing, and each lists what the
 
   const third = await open();
   const names = await listed(third);
-  assert.ok(names.includes("tabB.pic") && names.includes("tabC.pic"), names.join(" "));
-  assert.ok(!names.includes("tabA.pic"), "a deleted file stays deleted");
+  assert.ok(names.includes("tabR.pic") && names.includes("tabC.pic"), names.join(" "));
+  assert.ok(!names.includes("tabA.pic") && !names.includes("tabB.pic"), "deleted and renamed files stay so");
   for (const page of [one, two, third]) {
     assert.deepEqual(page.errors, []);
     await page.close();

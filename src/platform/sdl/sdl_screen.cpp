@@ -13,17 +13,15 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 // A window taller than the frame (to repeat rows whole) must still fit the
 // desktop with a window manager's title bar above it.
 constexpr int kTitleBarAllowance = 40;
 
-std::chrono::steady_clock::duration RefreshPeriod(SDL_Window* window) {
+double DisplayRefreshMs(SDL_Window* window) {
   SDL_DisplayMode mode;
   int refresh_hz = 60;
   if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) refresh_hz = mode.refresh_rate;
-  return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::seconds(1)) / refresh_hz;
+  return 1000.0 / refresh_hz;
 }
 
 // The frame scale to open at: the one asked for, brought down to the largest
@@ -66,7 +64,7 @@ WindowScreen::WindowScreen(int scale, bool fullscreen, int picture_width, int pi
   if (window_ == nullptr) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, picture_width / 4, picture_width * 3 / 16);
   SDL_StartTextInput();
-  refresh_period_ = RefreshPeriod(window_);
+  refresh_ms_ = DisplayRefreshMs(window_);
 }
 
 WindowScreen::~WindowScreen() { SDL_DestroyWindow(window_); }
@@ -77,33 +75,11 @@ PictureArea WindowScreen::Area() const {
   return FitPicture(width, height, picture_width_, picture_height_);
 }
 
-SteadyClock::duration WindowScreen::PresentDueIn() const {
-  if (!held_back_) return SteadyClock::duration::zero();
-  return std::max(SteadyClock::duration::zero(), last_present_ + refresh_period_ - SteadyClock::now());
-}
-
-void WindowScreen::Present(const raster::Raster& screen) {
-  const std::vector<uint8_t>& pixels = screen.Pixels();
-  const std::array<uint8_t, 16> palette = screen.GetPalette();
-  const bool same_shape = screen.Width() == picture_width_ && screen.Height() == picture_height_ &&
-                          shown_pixels_.size() == pixels.size();
-  if (!whole_ && same_shape && palette == shown_palette_ && pixels == shown_pixels_) {
-    held_back_ = false;
-    return;  // an unchanged screen costs only this comparison, so an idle program stays idle
-  }
-  const auto now = SteadyClock::now();
-  if (!shown_pixels_.empty() && now - last_present_ < refresh_period_) {
-    held_back_ = true;
-    return;
-  }
+bool WindowScreen::Show(const Frame& frame, int first_row, int end_row, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;  // no pixels to draw on (minimised): try again later
-  last_present_ = now;
-  held_back_ = false;
-  if (!same_shape) {
-    picture_width_ = screen.Width();
-    picture_height_ = screen.Height();
-  }
+  if (surface == nullptr) return false;
+  picture_width_ = frame.width;
+  picture_height_ = frame.height;
   const bool resized = surface->w != surface_width_ || surface->h != surface_height_;
   if (resized) {
     // A new window buffer is fresh memory: have it mapped in one go rather than
@@ -115,21 +91,13 @@ void WindowScreen::Present(const raster::Raster& screen) {
   }
   surface_width_ = surface->w;
   surface_height_ = surface->h;
-  const bool whole = whole_ || resized || !same_shape || palette != shown_palette_;
-  int first_row = 0, end_row = picture_height_;
-  if (!whole) {
-    // Only the band of rows that changed.
-    const auto row_differs = [&](int row) {
-      const size_t at = static_cast<size_t>(row) * picture_width_;
-      return std::memcmp(&pixels[at], &shown_pixels_[at], picture_width_) != 0;
-    };
-    while (!row_differs(first_row)) ++first_row;
-    while (!row_differs(end_row - 1)) --end_row;
+  if (whole_ || resized) {
+    whole = true;
+    first_row = 0;
+    end_row = picture_height_;
   }
-  shown_pixels_ = pixels;
-  shown_palette_ = palette;
   whole_ = false;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return true;
   if (whole) {
     // Only the black bands around the picture: the picture covers the rest, and
     // at whole-number scales there are none, so no extra pass over the window.
@@ -140,7 +108,7 @@ void WindowScreen::Present(const raster::Raster& screen) {
                               {area.x + area.width, area.y, surface->w - area.x - area.width, area.height}};
     SDL_FillRects(surface, bands, 4, SDL_MapRGB(surface->format, 0, 0, 0));
   }
-  Draw(screen, first_row, end_row, surface);
+  Draw(frame, first_row, end_row, surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -151,25 +119,25 @@ void WindowScreen::Present(const raster::Raster& screen) {
     const SDL_Rect band{area.x, area.y + top, area.width, bottom - top};
     SDL_UpdateWindowSurfaceRects(window_, &band, 1);
   }
+  return true;
 }
 
 // Draws picture rows [first_row, end_row) into the surface: every window row
 // of the area whose picture row lies there.
-void WindowScreen::Draw(const raster::Raster& screen, int first_row, int end_row, SDL_Surface* surface) {
+void WindowScreen::Draw(const Frame& frame, int first_row, int end_row, SDL_Surface* surface) {
   const PictureArea area = FitPicture(surface->w, surface->h, picture_width_, picture_height_);
   if (area.width <= 0 || area.height <= 0) return;
   const int bytes_per_pixel = surface->format->BytesPerPixel;
   Uint32 colours[16];
-  const std::array<uint8_t, 16> palette = screen.GetPalette();
   for (int i = 0; i < 16; ++i) {
-    const std::array<uint8_t, 3> rgb = raster::EgaToRgb(palette[i]);
+    const std::array<uint8_t, 3> rgb = raster::EgaToRgb(frame.palette[i]);
     colours[i] = SDL_MapRGB(surface->format, rgb[0], rgb[1], rgb[2]);
   }
   source_columns_.resize(area.width);
   for (int x = 0; x < area.width; ++x)
     source_columns_[x] = static_cast<int>(static_cast<long long>(x) * picture_width_ / area.width);
 
-  const std::vector<uint8_t>& pixels = screen.Pixels();
+  const std::vector<uint8_t>& pixels = *frame.pixels;
   const int top = (first_row * area.height + picture_height_ - 1) / picture_height_;
   const int bottom = (end_row * area.height + picture_height_ - 1) / picture_height_;
   auto* const base = static_cast<uint8_t*>(surface->pixels);

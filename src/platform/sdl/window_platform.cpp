@@ -2,41 +2,36 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
-#include "platform/click_hold.h"
-#include "platform/mouse_driver.h"
+#include "platform/audio/speaker_sound.h"
 #include "platform/png_file.h"
 #include "platform/raster/raster.h"
 #include "platform/numbered_file.h"
+#include "platform/real_time_platform.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_screen.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/x11_display.h"
-#include "platform/window_keys.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Seconds = std::chrono::duration<double>;
-
-// Longest sleep inside a wait, so that presenting and the speaker's time line keep up.
-constexpr int kWaitSliceMs = 5;
 // An editor loop with nothing to do polls the keyboard back to back. Such a
 // poll sleeps in the event wait for up to a display refresh: a key, the mouse
 // or a close request ends the wait at once, and the program runs at most this
 // often a second while nothing happens.
 constexpr int kIdleWaitMs = 16;
-// Shorter than the editor's wait after a click, so one click is one command.
-constexpr int64_t kClickHoldUs = 150000;
+// A chord returns when this much is left queued, and the silence after a
+// sound is added while less than one device buffer is queued: a buffer taken
+// from a shorter queue is padded with zeros, a gap in a tail still dying away.
+constexpr double kChordMarginSeconds = 0.025;
+constexpr double kFillBelowSeconds = static_cast<double>(SoundDevice::kBufferSamples) / kPcmSamplesPerSecond;
 
 // SDL falls back to these when no display can be opened; they show nothing.
 const char* const kInvisibleVideoDrivers[] = {"offscreen", "dummy", "evdev"};
@@ -99,241 +94,148 @@ bool OpenDisplay() {
   return true;
 }
 
-class WindowPlatform final : public Platform {
+// The window's side of the real-time platform: SDL's events, the window, the
+// sound device.
+class WindowHost final : public RealTimeHost {
  public:
-  explicit WindowPlatform(const WindowOptions& options) : options_(options), video_(OpenDisplay()) {
-    if (!options_.midi_out_path.empty()) Speaker().StartMidiOut(options_.midi_out_path);
-  }
+  explicit WindowHost(const WindowOptions& options) : options_(options), video_(OpenDisplay()) {}
 
-  ~WindowPlatform() override {
+  ~WindowHost() override {
     window_.reset();
-    speaker_.reset();
+    sound_.reset();
     SDL_Quit();
   }
 
-  AdapterAnswer DetectAdapter() override {
-    if (!video_) return AdapterAnswer{kNoAdapter, false};
-    return options_.adapter;
+  double NowMs() override {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
   }
 
-  void AttachScreen(const raster::Raster* screen) override { screen_ = screen; }
-
-  // The text screen comes back: the graphics window goes.
-  void LeavingGraphics() override { window_.reset(); }
-
-  bool KeyWaiting() override {
-    // Back-to-back polls mean the program is idle: give the processor back
-    // until something happens (the event wait takes in what has come first).
-    // The first poll after a wait (a chord, a delay) returns at once, so that
-    // the next chord follows without a gap.
-    const bool idle = !waited_since_poll_;
-    waited_since_poll_ = false;
-    if (!idle) Pump();
-    ThrowIfClosed();
-    if (keyboard_.KeyWaiting()) return true;
-    Present();
-    if (idle && IdleWait()) Pump();
-    ThrowIfClosed();
-    return keyboard_.KeyWaiting();
+  void Pump(HostInput& input) override {
+    if (!video_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, input);
   }
 
-  uint8_t ReadKeyByte() override {
-    for (;;) {
-      Pump();
-      ThrowIfClosed();
-      if (keyboard_.KeyWaiting()) return keyboard_.ReadKeyByte();
-      // Without a display no key can ever come.
-      if (!video_) throw CloseRequested{};
-      Present();
-      waited_since_poll_ = true;
-      IdleWait();
-    }
-  }
-
-  int SecondsOfDay() override { return LocalSecondsOfDay(); }
-
-  void DelayMs(int ms) override {
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
-    if (tone_hz_ > 0 && ms > 0) {
-      // The tone is heard after what is queued before it, and whole.
-      const Seconds ahead(Speaker().QueuedSeconds());
-      Speaker().Tone(tone_hz_, ms);
-      end += std::chrono::duration_cast<Clock::duration>(ahead);
-    }
-    WaitUntil([&] { return Seconds(end - Clock::now()).count(); });
-  }
-
-  void SpeakerLevels(const std::vector<uint8_t>& levels) override {
-    tone_hz_ = 0;  // the synthesiser's port writes close the timer's gate
-    if (levels.empty()) return;
-    const double ahead = Speaker().QueuedSeconds();
-    Speaker().Levels(levels, sounding_notes_);
-    sounding_notes_.clear();
-    // Wait for the queue to drain to the margin; never much longer than the
-    // sound takes at its nominal rate, should the device stall or run slow.
-    const double chord_seconds = static_cast<double>(levels.size()) / kSpeakerLevelsPerSecond;
-    const Clock::time_point give_up =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(ahead + chord_seconds + 0.1));
-    WaitUntil([&] {
-      const double drain_seconds = Speaker().QueuedSeconds() - WindowSpeaker::kChordMarginSeconds;
-      return std::min(drain_seconds, Seconds(give_up - Clock::now()).count());
-    });
-  }
-
-  void SoundingNotes(const std::vector<int>& midi_notes) override { sounding_notes_ = midi_notes; }
-
-  void SpeakerTone(int frequency_hz) override { tone_hz_ = std::max(frequency_hz, 0); }
-
-  // What is queued was reported as sounded and is heard to its end; the silence
-  // after it lets the filters ring out, so stopping fades and never clicks.
-  void SpeakerOff() override { tone_hz_ = 0; }
-
-  bool MousePresent() override { return options_.mouse; }
-
-  // Cheap: the program reads the mouse on every pass and around every cell it
-  // draws. Events are pumped at most once a millisecond here, and nothing waits.
-  MouseState Mouse() override {
-    if (Clock::now() - last_pump_ >= std::chrono::milliseconds(1)) {
-      Pump();
-      ThrowIfClosed();
-    }
-    ReadPointer();
-    return mouse_.Status();
-  }
-
-  void MouseReset() override {
-    const bool graphics = screen_ != nullptr && screen_->Active();
-    mouse_.Reset(graphics ? screen_->Width() - 1 : 639, graphics ? screen_->Height() - 1 : 479);
-    // The hand's pointer counts from here on, not from before the reset.
-    pointer_known_ = false;
-  }
-  void MouseShow() override { mouse_.Show(); }
-  void MouseHide() override { mouse_.Hide(); }
-  void MouseSetXRange(int low, int high) override { mouse_.SetXRange(low, high); }
-  void MouseSetYRange(int low, int high) override { mouse_.SetYRange(low, high); }
-
-  // The driver's pointer goes there; the hand's pointer follows only while it
-  // is inside the focused window (it is never pulled in from elsewhere).
-  void MouseSetPosition(int x, int y) override {
-    mouse_.SetPosition(x, y);
-    if (!window_ || !PointerInFocusedWindow()) return;
-    const MouseState placed = mouse_.Status();
-    const Point point = window_->WindowPointOf(Point{placed.x, placed.y});
-    SDL_WarpMouseInWindow(window_->Window(), point.x, point.y);
-  }
-
-  uint32_t RandomSeed() override {
-    if (options_.seed) return *options_.seed;
-    return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  }
-
-  std::ostream& Console() override { return std::cout; }
-
-  void Finish() override {
-    if (speaker_) speaker_->FinishMidiOut();
-  }
-
- private:
-  WindowSpeaker& Speaker() {
-    if (!speaker_) speaker_ = std::make_unique<WindowSpeaker>();
-    return *speaker_;
-  }
-
-  void ThrowIfClosed() const {
-    if (close_requested_) throw CloseRequested{};
-  }
-
-  // Waits while seconds_left() is above zero, pumping events and presenting.
-  template <typename SecondsLeft>
-  void WaitUntil(SecondsLeft seconds_left) {
-    waited_since_poll_ = true;
-    for (;;) {
-      Pump();
-      ThrowIfClosed();
-      Present();
-      const double left = seconds_left();
-      if (left <= 0) return;
-      WaitForEvent(std::min(std::chrono::milliseconds(kWaitSliceMs),
-                            std::chrono::duration_cast<std::chrono::milliseconds>(Seconds(left))));
-    }
-  }
-
-  // Nothing to do until an event comes, a held-back present is due, or the
-  // speaker's time line needs feeding; one display refresh at most. Whether
-  // an event came.
-  bool IdleWait() {
-    auto wait = std::chrono::milliseconds(kIdleWaitMs);
-    if (window_ && window_->PresentDueIn() > Clock::duration::zero())
-      wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(window_->PresentDueIn()));
-    if (speaker_) wait = std::min(wait, speaker_->NextTimeLineWork());
-    // Made once, the first time the program waits, so that the first note is
-    // not late by the few milliseconds they take.
-    SpeakerSound::MakeTables();
-    const bool woken = WaitForEvent(std::max(wait, std::chrono::milliseconds(1)));
-    // An event is pumped by the caller, which feeds the time line too.
-    if (!woken && speaker_) speaker_->KeepTimeLine();
-    return woken;
-  }
-
-  // Sleeps in the event wait: any event ends it at once. Whether one came.
-  bool WaitForEvent(std::chrono::milliseconds duration) {
-    if (duration.count() <= 0) return false;
+  // Sleeps in the event wait: any event ends it at once.
+  bool Wait(int ms, HostInput& input) override {
     if (!video_) {
-      std::this_thread::sleep_for(duration);
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       return false;
     }
     if (window_ && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-      const int slept = SleepOnX11(window_->Window(), static_cast<int>(duration.count()));
-      if (slept == 0) {
-        last_pump_ = Clock::now();  // nothing came
-        return false;
-      }
-      if (slept == 1) {
-        Pump();
-        return true;
-      }
+      const int slept = SleepOnX11(window_->Window(), ms);
+      if (slept >= 0) return slept == 1;
     }
     SDL_Event event;
-    const bool woken = SDL_WaitEventTimeout(&event, static_cast<int>(duration.count())) != 0;
-    last_pump_ = Clock::now();  // the wait took in what had come
-    if (woken) Handle(event);
+    const bool woken = SDL_WaitEventTimeout(&event, ms) != 0;
+    if (woken) Handle(event, input);
     return woken;
   }
 
-  void Pump() {
-    last_pump_ = Clock::now();
-    if (video_) {
-      SDL_Event event;
-      while (SDL_PollEvent(&event)) Handle(event);
-    }
-    if (speaker_) speaker_->KeepTimeLine();
+  int IdleWaitMs() const override { return kIdleWaitMs; }
+  bool HasDisplay() const override { return video_; }
+
+  // The window opens, at its final size, when a graphics screen is first shown.
+  bool ShowRows(const Frame& frame, int first_row, int end_row, bool whole) override {
+    if (!window_)
+      window_ = std::make_unique<WindowScreen>(options_.scale, options_.fullscreen, frame.width, frame.height);
+    return window_->Show(frame, first_row, end_row, whole);
+  }
+  bool NeedsWhole() override { return !window_ || window_->NeedsWhole(); }
+  double FrameMs() const override { return window_ ? window_->RefreshMs() : 0; }
+  void HideScreen() override {
+    window_.reset();
+    pointer_shown_ = true;
   }
 
-  void Handle(const SDL_Event& event) {
+  // Over the black around the picture the system pointer always shows.
+  void ShowSystemPointer(bool shown) override {
+    if (!window_) return;
+    int window_x = 0, window_y = 0;
+    SDL_GetMouseState(&window_x, &window_y);
+    const bool over_picture =
+        SDL_GetMouseFocus() == window_->Window() && window_->OverPicture(Point{window_x, window_y});
+    shown = shown || !over_picture;
+    if (shown != pointer_shown_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointer_shown_ = shown;
+  }
+
+  std::optional<HandPointer> Hand() override {
+    if (!window_) return std::nullopt;
+    HandPointer hand;
+    int window_x = 0, window_y = 0;
+    const Uint32 buttons = SDL_GetMouseState(&window_x, &window_y);
+    if (SDL_GetMouseFocus() == window_->Window()) hand.over = window_->PictureAt(Point{window_x, window_y});
+    hand.held[0] = (buttons & SDL_BUTTON_LMASK) != 0;
+    hand.held[1] = (buttons & SDL_BUTTON_MMASK) != 0;
+    hand.held[2] = (buttons & SDL_BUTTON_RMASK) != 0;
+    return hand;
+  }
+
+  // The hand's pointer follows the driver's only while it is inside the
+  // focused window (it is never pulled in from elsewhere).
+  void PlacePointer(Point picture_pixel) override {
+    if (!window_) return;
+    SDL_Window* const window = window_->Window();
+    if (SDL_GetMouseFocus() != window || SDL_GetKeyboardFocus() != window) return;
+    const Point point = window_->WindowPointOf(picture_pixel);
+    SDL_WarpMouseInWindow(window, point.x, point.y);
+  }
+
+  void ToggleFullscreen() override {
+    if (window_) window_->ToggleFullscreen();
+  }
+
+  void Screenshot(const raster::Raster& screen) override {
+    const std::string path = FreeNumberedFile("png");
+    if (path.empty()) return;
+    try {
+      WriteScreenPng(path, screen);
+      std::cerr << "plinkart: screenshot " << path << "\n";
+    } catch (const std::runtime_error& error) {
+      std::cerr << "plinkart: " << error.what() << "\n";
+    }
+  }
+
+  std::string CapturePath(const std::string& extension) override { return FreeNumberedFile(extension); }
+
+  double QueuedSeconds() override { return sound_ ? sound_->QueuedSeconds() : -1; }
+  void QueueSound(const std::vector<int16_t>& pcm) override { sound_->Queue(pcm); }
+  void OpenSound() override {
+    if (!sound_) sound_ = std::make_unique<SoundDevice>();
+    sound_->Open();
+  }
+  void RestSound() override {
+    if (sound_) sound_->Close();
+  }
+  double ChordMarginSeconds() const override { return kChordMarginSeconds; }
+  double FillBelowSeconds() const override { return kFillBelowSeconds; }
+
+  std::ostream& Console() override { return std::cout; }
+
+ private:
+  void Handle(const SDL_Event& event, HostInput& input) {
     switch (event.type) {
       case SDL_QUIT:
-        close_requested_ = true;
+        input.Close();
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.Close();
         if (window_ && RedrawsAll(event.window.event)) window_->Invalidate();
         break;
       case SDL_KEYDOWN:
-        Do(keyboard_.KeyDown(KeyName(event.key.keysym), KeyModifiersOf(event.key.keysym)));
+        input.KeyDown(KeyName(event.key.keysym), KeyModifiersOf(event.key.keysym));
         break;
       case SDL_KEYUP:
-        if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT) keyboard_.AltReleased();
+        if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT) input.AltReleased();
         break;
       case SDL_TEXTINPUT:
-        keyboard_.Text(event.text.text);
+        input.Text(event.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN: {
         const int b = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
         if (window_ && event.button.windowID == SDL_GetWindowID(window_->Window()))
-        {
-          const Point at = window_->PictureAt(Point{event.button.x, event.button.y});
-          clicks_.Press(Click{b, at.x, at.y});
-        }
+          input.Press(b, window_->PictureAt(Point{event.button.x, event.button.y}));
         break;
       }
       default:
@@ -341,116 +243,16 @@ class WindowPlatform final : public Platform {
     }
   }
 
-  void Do(WindowCommand command) {
-    switch (command) {
-      case WindowCommand::kToggleFullscreen:
-        if (window_) window_->ToggleFullscreen();
-        break;
-      case WindowCommand::kScreenshot:
-        Screenshot();
-        break;
-      case WindowCommand::kToggleSoundCapture:
-        Speaker().ToggleCapture();
-        break;
-      case WindowCommand::kToggleMidiCapture:
-        Speaker().ToggleMidiCapture();
-        break;
-      case WindowCommand::kNone:
-        break;
-    }
-  }
-
-  void Screenshot() {
-    if (screen_ == nullptr || !screen_->Active()) return;
-    const std::string path = FreeNumberedFile("png");
-    if (path.empty()) return;
-    try {
-      WriteScreenPng(path, *screen_);
-      std::cerr << "plinkart: screenshot " << path << "\n";
-    } catch (const std::runtime_error& error) {
-      std::cerr << "plinkart: " << error.what() << "\n";
-    }
-  }
-
-  bool PointerInFocusedWindow() const {
-    SDL_Window* const window = window_->Window();
-    return SDL_GetMouseFocus() == window && SDL_GetKeyboardFocus() == window;
-  }
-
-  // The hand's pointer, in pixels of the picture: the driver takes it when it
-  // has moved (the program's own place stands until then), and the buttons.
-  void ReadPointer() {
-    if (!window_ || screen_ == nullptr || !screen_->Active()) return;
-    const std::optional<Click> click =
-        clicks_.Read(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count());
-    // A held click stays where it was made, wherever the program has put the pointer since.
-    if (click) mouse_.SetPosition(click->x, click->y);
-    int window_x = 0, window_y = 0;
-    const Uint32 buttons = SDL_GetMouseState(&window_x, &window_y);
-    if (SDL_GetMouseFocus() == window_->Window()) {
-      const Point pointer = window_->PictureAt(Point{window_x, window_y});
-      const bool moved = !pointer_known_ || pointer.x != pointer_.x || pointer.y != pointer_.y;
-      if (moved && !click) mouse_.SetPosition(pointer.x, pointer.y);
-      pointer_ = pointer;
-      pointer_known_ = true;
-    }
-    bool held[3] = {(buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_MMASK) != 0,
-                    (buttons & SDL_BUTTON_RMASK) != 0};
-    if (click) held[click->button] = true;
-    mouse_.SetButtons(held[0], held[1], held[2]);
-  }
-
-  // The system pointer shows over the picture only while the driver's pointer
-  // is visible (never without a driver), and always over the black around it.
-  // Set here, when the screen is shown, so that the hide and show around a
-  // drawing inside one pass never make it flicker.
-  void ShowPointer() {
-    int window_x = 0, window_y = 0;
-    SDL_GetMouseState(&window_x, &window_y);
-    const bool over_picture =
-        SDL_GetMouseFocus() == window_->Window() && window_->OverPicture(Point{window_x, window_y});
-    const bool shown = !over_picture || (options_.mouse && mouse_.Visible());
-    if (shown != pointer_shown_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
-    pointer_shown_ = shown;
-  }
-
-  // Shows the screen in the window, which opens when graphics mode is first
-  // shown and closes when the program has left it.
-  void Present() {
-    if (!video_ || screen_ == nullptr) return;
-    if (!screen_->Active()) {
-      window_.reset();
-      return;
-    }
-    if (!window_) {
-      window_ = std::make_unique<WindowScreen>(options_.scale, options_.fullscreen, screen_->Width(),
-                                               screen_->Height());
-      pointer_shown_ = true;
-    }
-    window_->Present(*screen_);
-    ShowPointer();
-  }
-
   const WindowOptions options_;
   const bool video_;
-  const raster::Raster* screen_ = nullptr;
   std::unique_ptr<WindowScreen> window_;
-  std::unique_ptr<WindowSpeaker> speaker_;
-  WindowKeyboard keyboard_;
-  MouseDriver mouse_;
-  Point pointer_;  // the hand's pointer when last read, in picture pixels
-  bool pointer_known_ = false;
+  std::unique_ptr<SoundDevice> sound_;
   bool pointer_shown_ = true;  // the system pointer over the window
-  ClickHold clicks_{kClickHoldUs};
-  bool close_requested_ = false;
-  bool waited_since_poll_ = true;
-  Clock::time_point last_pump_;  // events were last taken in then
-  int tone_hz_ = 0;
-  std::vector<int> sounding_notes_;  // of the next SpeakerLevels
 };
 
 }  // namespace
 
 std::unique_ptr<Platform> MakeWindowPlatform(const WindowOptions& options) {
-  return std::make_unique<WindowPlatform>(options);
+  return MakeRealTimePlatform(std::make_unique<WindowHost>(options),
+                              RealTimeOptions{options.adapter, options.mouse, options.seed, options.midi_out_path});
 }

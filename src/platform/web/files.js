@@ -75,8 +75,10 @@ Plinkart.files = {
     if (file.size > Plinkart.ask("plinkart_largest_drawing")) throw new Error("over 1 MB, too large for a drawing");
     const own = Plinkart.files.typeable(file.name, ending, "drawing", false);
     const there = Plinkart.files.storedName(own);
+    if (!there) return own;
+    // Renamed on its way in, it takes a name no stored file has.
+    if (own.toLowerCase() !== file.name.toLowerCase()) return Plinkart.files.typeable(file.name, ending, "drawing", true);
     // The same name in another case is the same drawing: replaced only when the user says so.
-    if (!there || own.toLowerCase() !== file.name.toLowerCase()) return there ? Plinkart.files.typeable(file.name, ending, "drawing", true) : own;
     return window.confirm(`${there} is already in the drawing folder. Replace it with the one opened?`) ? there : "";
   },
 

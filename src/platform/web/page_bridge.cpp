@@ -52,6 +52,8 @@ EM_JS(double, js_sound_queued, (), { return Plinkart.sound.queuedSeconds(); });
 EM_JS(void, js_play_sound, (const int16_t* pcm, int count), {
   Plinkart.sound.play(HEAP16.subarray(pcm >> 1, (pcm >> 1) + count));
 });
+EM_JS(void, js_wake_sound, (), { Plinkart.sound.wake(); });
+EM_JS(void, js_rest_sound, (), { Plinkart.sound.rest(); });
 EM_ASYNC_JS(int, js_wait, (int ms), { return await Plinkart.input.wait(ms); });
 EM_JS(double, js_now_ms, (), { return performance.now(); });
 EM_JS(void, js_show_closing_page, (const uint32_t* code_points, int count), {
@@ -124,6 +126,9 @@ double SoundQueuedSeconds() { return js_sound_queued(); }
 void PlaySound(const std::vector<int16_t>& pcm) {
   if (!pcm.empty()) js_play_sound(pcm.data(), static_cast<int>(pcm.size()));
 }
+
+void WakeSound() { js_wake_sound(); }
+void RestSound() { js_rest_sound(); }
 
 bool Wait(int ms) { return js_wait(ms) != 0; }
 double NowMs() { return js_now_ms(); }

@@ -58,6 +58,10 @@ void OfferPicture(const RgbPicture& picture);
 // page has no sound (none in the browser, or not yet allowed).
 double SoundQueuedSeconds();
 void PlaySound(const std::vector<int16_t>& pcm);
+// A sound is about to be played: a sound at rest wakes.
+void WakeSound();
+// Nothing has sounded for a while: the page's sound may rest.
+void RestSound();
 
 // Hands control to the page for up to ms milliseconds; input ends it early.
 // Whether input came.

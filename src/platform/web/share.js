@@ -57,12 +57,19 @@ Plinkart.share = {
     return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   },
 
-  fromBase64(text) {
+  // Decoded a piece at a time, the page answering between pieces: the
+  // largest link a browser takes is 2 MB of text.
+  async fromBase64(text) {
+    const kPieceChars = 256 * 1024;  // a multiple of 4: each piece decodes alone
     if (!/^[A-Za-z0-9_-]*$/.test(text)) throw Plinkart.share.unreadable("it holds letters no link of ours has");
-    const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
+    const bytes = new Uint8Array(Math.floor(text.length * 3 / 4));
+    let size = 0;
+    for (let at = 0; at < text.length; at += kPieceChars) {
+      const binary = atob(text.slice(at, at + kPieceChars).replace(/-/g, "+").replace(/_/g, "/"));
+      for (let i = 0; i < binary.length; ++i) bytes[size++] = binary.charCodeAt(i);
+      if (at + kPieceChars < text.length) await new Promise((resolve) => setTimeout(resolve, 0));
+    }
+    return bytes.subarray(0, size);
   },
 
   // The page's address with the current drawing in its fragment.
@@ -110,7 +117,7 @@ Plinkart.share = {
     const fragment = new URLSearchParams(location.hash.slice(1));
     if (!fragment.has("pic")) return;
     try {
-      const bytes = await Plinkart.share.unpacked(Plinkart.share.fromBase64(fragment.get("pic")));
+      const bytes = await Plinkart.share.unpacked(await Plinkart.share.fromBase64(fragment.get("pic")));
       Plinkart.share.pending = { name: fragment.get("name") || "", bytes };
     } catch (error) {
       const why = error.plain ? error.message : "it is damaged";

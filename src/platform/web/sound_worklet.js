@@ -1,10 +1,14 @@
 // Plays the speaker's PCM as the page hands it over, block after block; runs
 // silent (zeros) when nothing is left, and never drops a sample it was given.
+// It says how many samples it has played in all, after every quantum that
+// played some: the page reads its queue from that, not from the context's
+// clock, which some engines let stall and jump while the sound plays on.
 class SpeakerPlayer extends AudioWorkletProcessor {
   constructor() {
     super();
     this.blocks = [];
     this.offset = 0;  // samples of blocks[0] already played
+    this.played = 0;
     this.port.onmessage = (event) => this.blocks.push(event.data);
   }
 
@@ -23,6 +27,10 @@ class SpeakerPlayer extends AudioWorkletProcessor {
       }
     }
     out.fill(0, filled);
+    if (filled > 0) {
+      this.played += filled;
+      this.port.postMessage(this.played);
+    }
     return true;
   }
 }

@@ -6,12 +6,13 @@
 // back here in every wait.
 
 const kSampleRate = 48000;
+// A browser whose sound takes longer than this to resume keeps it running
+// rather than let it rest after a quiet while.
+const kQuickResumeMs = 50;
 // A notice about the page's own work stays this long, then fades.
 const kNoticeMs = 6000;
 const kFirstStepsMs = 20000;
 const kFirstSteps = "Paint a dot \u00b7 F5 and F6 play \u00b7 Share sends";
-// The sound stops costing anything this long after the last sample was heard.
-const kSuspendAfterMs = 2000;
 
 // Keys by their place on a US keyboard (event.code), named as the PC key table names them.
 const kKeyNames = {
@@ -172,8 +173,10 @@ const Plinkart = {
     state: "none",  // none, blocked (waits for a key or click), starting, running
     context: null,
     node: null,
-    playEnd: 0,     // in the context's time: when the last sample handed over is heard
-    suspendTimer: null,
+    handed: 0,      // samples handed to the worklet since the start
+    played: 0,      // of which the worklet has played, as it last said
+    resting: false, // suspended after a quiet while, until the next sound
+    restful: true,  // this browser resumes quickly enough to rest the sound
     asked: false,   // a key or click came
     recording: null,  // the tests set an array here: every block handed over, as Int16Array
 
@@ -188,6 +191,7 @@ const Plinkart = {
         this.node = new AudioWorkletNode(this.context, "speaker-player",
                                          { numberOfInputs: 0, outputChannelCount: [1] });
         this.node.connect(this.context.destination);
+        this.node.port.onmessage = (event) => { this.played = event.data; };
       } catch (error) {
         Plinkart.say("Web Audio would not start (" + error.message + "): Plinkart plays silently.");
         return;
@@ -209,7 +213,6 @@ const Plinkart = {
       this.resume().then(() => {
         this.state = "running";
         Plinkart.say("");
-        this.suspendWhenQuiet();
       }, () => {});
       setTimeout(() => {
         if (this.state !== "starting") return;
@@ -219,41 +222,52 @@ const Plinkart = {
     },
 
     // One resume is asked at a time: a browser that never answers (no sound
-    // device) is not asked again at every key, and the program runs silent meanwhile.
+    // device) is not asked again at every key, and the program runs silent
+    // meanwhile. Some engines take most of a second to resume (Firefox):
+    // there the sound never rests, as a note that late is worse than an
+    // audio thread that keeps running.
     resuming: null,
     resume() {
-      if (!this.resuming) {
-        const settled = () => { this.resuming = null; };
-        this.resuming = this.context.resume();
-        this.resuming.then(settled, settled);
-      }
+      if (this.resuming) return this.resuming;
+      const asked = performance.now();
+      const settled = () => { this.resuming = null; };
+      this.resuming = this.context.resume();
+      this.resuming.then(() => {
+        if (performance.now() - asked > kQuickResumeMs) this.restful = false;
+      }).then(settled, settled);
       return this.resuming;
     },
 
-    // Until the sound runs, the program keeps its time by the clock and never waits on the queue.
+    // The program is about to sound: a sound at rest wakes.
+    wake() {
+      if (this.state !== "running" || !this.resting) return;
+      this.resting = false;
+      this.resume();
+    },
+
+    // Nothing has sounded for a while: the audio thread may sleep.
+    rest() {
+      if (this.state !== "running" || this.resting || !this.restful || this.resuming) return;
+      this.resting = true;
+      this.context.suspend();
+    },
+
+    // What the worklet holds and has still to play, by what it says it
+    // played: the context's clock stalls and jumps in some engines. Until
+    // the sound runs, and while the browser holds it (an interruption, a
+    // rest), the program keeps its time by the clock and never waits on it.
     queuedSeconds() {
-      if (this.state !== "running") return -1;
-      return Math.max(0, this.playEnd - this.context.currentTime);
+      if (this.state !== "running" || this.resting) return -1;
+      if (this.context.state !== "running" && !this.resuming) return -1;
+      return (this.handed - this.played) / kSampleRate;
     },
 
     play(pcm) {
       if (this.recording) this.recording.push(Int16Array.from(pcm));
       const samples = new Float32Array(pcm.length);
       for (let i = 0; i < pcm.length; ++i) samples[i] = pcm[i] / 32768;
-      const context = this.context;
-      if (context.state === "suspended") this.resume();
-      this.playEnd = Math.max(this.playEnd, context.currentTime) + pcm.length / kSampleRate;
+      this.handed += pcm.length;
       this.node.port.postMessage(samples, [samples.buffer]);
-      this.suspendWhenQuiet();
-    },
-
-    // An idle page's audio threads sleep: the sound is suspended a while
-    // after the last sample handed over was heard, and resumed by the next.
-    suspendWhenQuiet() {
-      clearTimeout(this.suspendTimer);
-      this.suspendTimer = setTimeout(() => {
-        if (this.state === "running" && this.queuedSeconds() === 0) this.context.suspend();
-      }, this.queuedSeconds() * 1000 + kSuspendAfterMs);
     },
   },
 
@@ -389,7 +403,28 @@ var Module = {
   noInitialRun: true,
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
-  setStatus: (text) => { if (text) Plinkart.say(text); },
+  // The runtime's own status lines are for developers: the note counts what came instead.
+  setStatus: () => {},
+  // The program compiles while it downloads (index.html names it from the start).
+  instantiateWasm(imports, receive) {
+    fetch("plinkart.wasm", { credentials: "same-origin" }).then((response) => {
+      if (!response.ok) throw new Error(response.statusText);
+      let received = 0;
+      const counted = new Response(response.body.pipeThrough(new TransformStream({
+        transform(chunk, stream) {
+          received += chunk.byteLength;
+          Plinkart.say(`Loading\u2026 ${Math.round(received / 1024)} KB`);
+          stream.enqueue(chunk);
+        },
+      })), { headers: { "Content-Type": "application/wasm" } });
+      return WebAssembly.instantiateStreaming ? WebAssembly.instantiateStreaming(counted, imports)
+        : counted.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+    }).then((result) => {
+      Plinkart.say("Starting Plinkart\u2026");
+      receive(result.instance, result.module);
+    }).catch(() => Plinkart.say("Plinkart could not be loaded: check the connection, then reload the page."));
+    return {};
+  },
   // The program starts at once; its sound is set up meanwhile (it runs
   // silent until then, as before the first key).
   onRuntimeInitialized: async () => {

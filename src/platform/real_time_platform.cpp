@@ -1,0 +1,300 @@
+#include "platform/real_time_platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "platform/click_hold.h"
+#include "platform/mouse_driver.h"
+#include "platform/raster/raster.h"
+#include "platform/speaker_time_line.h"
+
+namespace {
+
+// Longest sleep inside a wait, so that presenting and the speaker's time line keep up.
+constexpr int kWaitSliceMs = 5;
+// Shorter than the editor's wait after a click, so one click is one command.
+constexpr int64_t kClickHoldUs = 150000;
+
+class RealTimePlatform final : public Platform, private HostInput {
+ public:
+  RealTimePlatform(std::unique_ptr<RealTimeHost> host, const RealTimeOptions& options)
+      : host_(std::move(host)), options_(options), speaker_(*host_) {
+    if (!options_.midi_out_path.empty()) speaker_.StartMidiOut(options_.midi_out_path);
+  }
+
+  AdapterAnswer DetectAdapter() override {
+    if (!host_->HasDisplay()) return AdapterAnswer{kNoAdapter, false};
+    return options_.adapter;
+  }
+
+  void AttachScreen(const raster::Raster* screen) override { screen_ = screen; }
+
+  // The text screen comes back: the picture goes.
+  void LeavingGraphics() override { HideScreen(); }
+
+  bool KeyWaiting() override {
+    // Back-to-back polls mean the program is idle: give the processor back
+    // until something happens. The first poll after a wait (a chord, a
+    // delay) returns at once, so that the next chord follows without a gap.
+    const bool idle = !waited_since_poll_;
+    waited_since_poll_ = false;
+    Pump();
+    if (keyboard_.KeyWaiting()) return true;
+    Present();
+    if (idle) {
+      IdleWait();
+      Pump();
+    }
+    return keyboard_.KeyWaiting();
+  }
+
+  uint8_t ReadKeyByte() override {
+    for (;;) {
+      Pump();
+      if (keyboard_.KeyWaiting()) return keyboard_.ReadKeyByte();
+      // Without a display no key can ever come.
+      if (!host_->HasDisplay()) throw CloseRequested{};
+      Present();
+      waited_since_poll_ = true;
+      IdleWait();
+    }
+  }
+
+  int SecondsOfDay() override { return LocalSecondsOfDay(); }
+
+  void DelayMs(int ms) override {
+    double end = host_->NowMs() + std::max(ms, 0);
+    if (tone_hz_ > 0 && ms > 0) {
+      // The tone is heard after what is queued before it, and whole.
+      end += 1000 * speaker_.QueuedSeconds();
+      speaker_.Tone(tone_hz_, ms);
+    }
+    WaitUntil([&] { return (end - host_->NowMs()) / 1000; });
+  }
+
+  void SpeakerLevels(const std::vector<uint8_t>& levels) override {
+    tone_hz_ = 0;  // the synthesiser's port writes close the timer's gate
+    if (levels.empty()) return;
+    const double ahead = speaker_.QueuedSeconds();
+    speaker_.Levels(levels, sounding_notes_);
+    sounding_notes_.clear();
+    // Wait for the queue to drain to the margin; never much longer than the
+    // sound takes at its nominal rate, should the device stall or run slow.
+    const double chord_seconds = static_cast<double>(levels.size()) / kSpeakerLevelsPerSecond;
+    const double give_up_ms = host_->NowMs() + 1000 * (ahead + chord_seconds + 0.1);
+    // No silence is fed while the chord drains: a late wake-up must not put
+    // a gap between this chord and the next.
+    WaitUntil(
+        [&] {
+          return std::min(speaker_.QueuedSeconds() - host_->ChordMarginSeconds(),
+                          (give_up_ms - host_->NowMs()) / 1000);
+        },
+        false);
+  }
+
+  void SoundingNotes(const std::vector<int>& midi_notes) override { sounding_notes_ = midi_notes; }
+  void SpeakerTone(int frequency_hz) override { tone_hz_ = std::max(frequency_hz, 0); }
+  // What is queued was reported as sounded and is heard to its end; the silence
+  // after it lets the filters ring out, so stopping fades and never clicks.
+  void SpeakerOff() override { tone_hz_ = 0; }
+
+  bool MousePresent() override { return options_.mouse; }
+
+  // Cheap: the program reads the mouse on every pass and around every cell it
+  // draws. Events are taken in at most once a millisecond here, and nothing waits.
+  MouseState Mouse() override {
+    if (host_->NowMs() - last_pump_ms_ >= 1) Pump();
+    ReadPointer();
+    return mouse_.Status();
+  }
+
+  void MouseReset() override {
+    const bool graphics = screen_ != nullptr && screen_->Active();
+    mouse_.Reset(graphics ? screen_->Width() - 1 : 639, graphics ? screen_->Height() - 1 : 479);
+    // The hand's pointer counts from here on, not from before the reset.
+    pointer_known_ = false;
+  }
+  void MouseShow() override { mouse_.Show(); }
+  void MouseHide() override { mouse_.Hide(); }
+  void MouseSetXRange(int low, int high) override { mouse_.SetXRange(low, high); }
+  void MouseSetYRange(int low, int high) override { mouse_.SetYRange(low, high); }
+  void MouseSetPosition(int x, int y) override {
+    mouse_.SetPosition(x, y);
+    const MouseState placed = mouse_.Status();
+    if (!shown_pixels_.empty()) host_->PlacePointer(Point{placed.x, placed.y});
+  }
+
+  uint32_t RandomSeed() override {
+    if (options_.seed) return *options_.seed;
+    return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  }
+
+  std::ostream& Console() override { return host_->Console(); }
+  void Announce(const std::string& text, bool asking) override { host_->Announce(text, asking); }
+
+  void Finish() override {
+    speaker_.FinishMidiOut();
+    host_->Finish();
+  }
+
+ private:
+  // HostInput: what the host takes in.
+  void KeyDown(const std::string& key, const KeyModifiers& modifiers) override {
+    Do(keyboard_.KeyDown(key, modifiers));
+  }
+  void Text(const std::string& utf8) override { keyboard_.Text(utf8); }
+  void AltReleased() override { keyboard_.AltReleased(); }
+  void Press(int button, Point at) override { clicks_.Press(Click{button, at.x, at.y}); }
+  void Close() override { close_requested_ = true; }
+
+  void Pump() {
+    last_pump_ms_ = host_->NowMs();
+    host_->Pump(*this);
+    if (close_requested_) throw CloseRequested{};
+  }
+
+  // Waits while seconds_left() is above zero, taking in events and presenting.
+  // feed_sound: the speaker's time line is kept going meanwhile.
+  template <typename SecondsLeft>
+  void WaitUntil(SecondsLeft seconds_left, bool feed_sound = true) {
+    waited_since_poll_ = true;
+    for (;;) {
+      Pump();
+      if (feed_sound) speaker_.KeepTimeLine();
+      Present();
+      const double left = seconds_left();
+      if (left <= 0) return;
+      host_->Wait(std::clamp(static_cast<int>(std::ceil(left * 1000)), 1, kWaitSliceMs), *this);
+    }
+  }
+
+  // Nothing to do until an event comes, a held-back present is due, or the
+  // speaker's time line needs feeding; IdleWaitMs() at most.
+  void IdleWait() {
+    int wait_ms = std::min(host_->IdleWaitMs(), speaker_.NextTimeLineWorkMs());
+    if (held_back_)
+      wait_ms = std::min(wait_ms, static_cast<int>(std::ceil(last_present_ms_ + host_->FrameMs() - host_->NowMs())));
+    // Made once, the first time the program waits, so that the first note is
+    // not late by the few milliseconds they take.
+    SpeakerSound::MakeTables();
+    host_->Wait(std::max(wait_ms, 1), *this);
+    speaker_.KeepTimeLine();
+  }
+
+  void Do(WindowCommand command) {
+    switch (command) {
+      case WindowCommand::kToggleFullscreen:
+        host_->ToggleFullscreen();
+        break;
+      case WindowCommand::kScreenshot:
+        if (screen_ != nullptr && screen_->Active()) {
+          Present(true);
+          host_->Screenshot(*screen_);
+        }
+        break;
+      case WindowCommand::kToggleSoundCapture:
+        speaker_.ToggleCapture();
+        break;
+      case WindowCommand::kToggleMidiCapture:
+        speaker_.ToggleMidiCapture();
+        break;
+      case WindowCommand::kNone:
+        break;
+    }
+  }
+
+  // The hand's pointer, in pixels of the picture: the driver takes it when it
+  // has moved (the program's own place stands until then), and the buttons.
+  void ReadPointer() {
+    if (screen_ == nullptr || !screen_->Active()) return;
+    const std::optional<HandPointer> hand = host_->Hand();
+    if (!hand) return;
+    const auto now_us = static_cast<int64_t>(host_->NowMs() * 1000);
+    const std::optional<Click> click = clicks_.Read(now_us);
+    // A held click stays where it was made, wherever the program has put the pointer since.
+    if (click) mouse_.SetPosition(click->x, click->y);
+    if (hand->over) {
+      const Point at = *hand->over;
+      const bool moved = !pointer_known_ || at.x != pointer_.x || at.y != pointer_.y;
+      if (moved && !click) mouse_.SetPosition(at.x, at.y);
+      pointer_ = at;
+      pointer_known_ = true;
+    }
+    bool held[3] = {hand->held[0], hand->held[1], hand->held[2]};
+    if (click) held[click->button] = true;
+    mouse_.SetButtons(held[0], held[1], held[2]);
+  }
+
+  void HideScreen() {
+    host_->HideScreen();
+    shown_pixels_.clear();
+  }
+
+  // Shows the screen if it changed, at most once a frame (force: now,
+  // whatever the frame), and then only the band of rows that changed.
+  void Present(bool force = false) {
+    if (!host_->HasDisplay() || screen_ == nullptr) return;
+    if (!screen_->Active()) {
+      if (!shown_pixels_.empty()) HideScreen();
+      return;
+    }
+    const std::vector<uint8_t>& pixels = screen_->Pixels();
+    const std::array<uint8_t, 16> palette = screen_->GetPalette();
+    const bool whole = shown_pixels_.size() != pixels.size() || palette != shown_palette_ || host_->NeedsWhole();
+    // The system pointer is set here, when the screen is shown, so that the
+    // hide and show around a drawing inside one pass never make it flicker.
+    host_->ShowSystemPointer(options_.mouse && mouse_.Visible());
+    if (!whole && pixels == shown_pixels_) {
+      held_back_ = false;
+      return;  // an unchanged screen costs only this comparison, so an idle program stays idle
+    }
+    const double now = host_->NowMs();
+    if (!force && !shown_pixels_.empty() && now - last_present_ms_ < host_->FrameMs()) {
+      held_back_ = true;
+      return;
+    }
+    const int width = screen_->Width(), height = screen_->Height();
+    int first = 0, end = height;
+    if (!whole) {
+      const auto row_differs = [&](int row) {
+        const size_t at = static_cast<size_t>(row) * width;
+        return std::memcmp(&pixels[at], &shown_pixels_[at], width) != 0;
+      };
+      while (!row_differs(first)) ++first;
+      while (!row_differs(end - 1)) --end;
+    }
+    if (!host_->ShowRows(Frame{width, height, &pixels, palette}, first, end, whole)) return;
+    held_back_ = false;
+    last_present_ms_ = now;
+    shown_pixels_ = pixels;
+    shown_palette_ = palette;
+  }
+
+  const std::unique_ptr<RealTimeHost> host_;
+  const RealTimeOptions options_;
+  const raster::Raster* screen_ = nullptr;
+  SpeakerTimeLine speaker_;
+  WindowKeyboard keyboard_;
+  MouseDriver mouse_;
+  ClickHold clicks_{kClickHoldUs};
+  Point pointer_;  // the hand's pointer when last read, in picture pixels
+  bool pointer_known_ = false;
+  bool close_requested_ = false;
+  bool waited_since_poll_ = true;
+  double last_pump_ms_ = -1e9;
+  int tone_hz_ = 0;
+  std::vector<int> sounding_notes_;  // of the next SpeakerLevels
+  // What the screen shows, as colour numbers and palette.
+  std::vector<uint8_t> shown_pixels_;
+  std::array<uint8_t, 16> shown_palette_{};
+  double last_present_ms_ = -1e9;
+  bool held_back_ = false;  // a present was skipped by the frame limit
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeRealTimePlatform(std::unique_ptr<RealTimeHost> host, const RealTimeOptions& options) {
+  return std::make_unique<RealTimePlatform>(std::move(host), options);
+}
