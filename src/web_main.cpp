@@ -106,6 +106,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_listed_answer_at(int x, int
   static std::string keys;
   keys = ListedAnswerAt(x, y);
   return keys.c_str();
+}
 
 namespace {
 
