@@ -166,7 +166,7 @@ test("a link that unpacks past 1 MB is refused after reading little of it, howev
 });
 
 test("Share copies the link inside the click and leaves the keys with the program; refused, it selects the link",
-     { skip: lacks("permissions") }, async () => {
+     { skip: lacks("clipboard") }, async () => {
   for (const refused of [false, true]) {
     const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
     await page.browserContext().overridePermissions(context.served.url, ["clipboard-read", "clipboard-write",

@@ -28,6 +28,7 @@ export const nextEngine = engines[(engines.indexOf(engine) + 1) % engines.length
 const kLacks = {
   firefox: {
     installability: "only Chromium reports whether a page can be installed",
+    clipboard: "Firefox's WebDriver BiDi grants no clipboard permissions",
   },
   webkit: {
     installability: "only Chromium reports whether a page can be installed",
@@ -36,6 +37,7 @@ const kLacks = {
     preload: "WebDriver classic cannot run a script before the page's own",
     downloads: "WebKitGTK's driver cannot say where downloads go",
     permissions: "WebKitGTK's driver grants no permissions",
+    clipboard: "WebKitGTK's driver grants no permissions",
     phone: "WebKitGTK's driver makes no phone: no touch screen, no device scale, no window as narrow",
   },
 };
