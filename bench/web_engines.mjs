@@ -8,6 +8,7 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import { launchBrowser, openProgram, site, sleep } from "../tests/web/support.mjs";
+import { treeSeconds } from "./page_probe.mjs";
 
 const runs = Number(process.argv[2] || 5);
 const engines = process.argv.length > 3 ? process.argv.slice(3) : ["chromium", "firefox", "webkit"];
@@ -73,24 +74,6 @@ function serveProbed() {
   });
   return new Promise((resolve) =>
     server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
-}
-
-// Processor time of a process and all it started, in seconds.
-function treeSeconds(rootPid) {
-  const parents = new Map(), times = new Map();
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "latin1");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parents.set(Number(entry), Number(fields[1]));
-      times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch { /* gone meanwhile */ }
-  }
-  const within = (pid) => pid === rootPid || (parents.has(pid) && pid > 1 && within(parents.get(pid)));
-  let ticks = 0;
-  for (const [pid, time] of times) if (within(pid)) ticks += time;
-  return ticks / 100;  // USER_HZ
 }
 
 async function firstFrame(page, load) {

@@ -12,6 +12,7 @@ import { spawn } from "node:child_process";
 import path from "node:path";
 import readline from "node:readline";
 import { launchBrowser, root, site, sleep } from "../tests/web/support.mjs";
+import { noteFirstFrame } from "./page_probe.mjs";
 
 const runs = Number(process.argv[2] || 3);
 const networks = [
@@ -43,13 +44,7 @@ async function firstFrame(network) {
     await devtools.send("Network.emulateNetworkConditions", {
       offline: false, latency: network.latencyMs, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond,
     });
-    await page.evaluateOnNewDocument(() => {
-      const put = CanvasRenderingContext2D.prototype.putImageData;
-      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-        if (window.firstFrameMs === undefined) window.firstFrameMs = performance.now();
-        return put.apply(this, args);
-      };
-    });
+    await noteFirstFrame(page);
     await page.setViewport({ width: 1000, height: 800 });
     await page.goto(`${url}?seed=7`, { waitUntil: "domcontentloaded" });
     await page.waitForFunction(() => window.firstFrameMs !== undefined, { timeout: 120000, polling: 50 });

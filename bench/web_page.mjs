@@ -9,6 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
+import { noteFirstFrame, treeSeconds } from "./page_probe.mjs";
 import { binary, launchBrowser, nodeBinary, openProgram, root, serveSite, site, sleep } from "../tests/web/support.mjs";
 
 const runs = Number(process.argv[2] || 5);
@@ -30,13 +31,7 @@ const browser = await launchBrowser();
 const firstFrames = [];
 for (let run = 0; run < runs; ++run) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      if (window.firstFrameMs === undefined) window.firstFrameMs = performance.now();
-      return put.apply(this, args);
-    };
-  });
+  await noteFirstFrame(page);
   await page.setViewport({ width: 1000, height: 800 });
   await page.goto(`${served.url}?seed=7`);
   await page.waitForFunction(() => window.firstFrameMs !== undefined, { timeout: 30000 });
@@ -46,23 +41,7 @@ for (let run = 0; run < runs; ++run) {
 console.log(`load to first frame: median ${median(firstFrames).toFixed(0)} ms (${range(firstFrames)}) of ${runs}`);
 
 // Processor time of every Chromium process, in seconds.
-function chromiumSeconds() {
-  const browserPid = browser.process().pid;
-  const parents = new Map(), times = new Map();
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "latin1");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      parents.set(Number(entry), Number(fields[1]));
-      times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-    } catch { /* gone meanwhile */ }
-  }
-  const within = (pid) => pid === browserPid || (parents.has(pid) && pid > 1 && within(parents.get(pid)));
-  let ticks = 0;
-  for (const [pid, time] of times) if (within(pid)) ticks += time;
-  return ticks / 100;  // USER_HZ
-}
+const chromiumSeconds = () => treeSeconds(browser.process().pid);
 
 // Idle: the program in its editor, untouched, sound started and gone quiet.
 const page = await openProgram(browser, `${served.url}?seed=7`, { firstKey: "ArrowRight" });
