@@ -95,6 +95,8 @@ test("Download gives the drawing as the desktop saves it; P gives the printer's 
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   await page.evaluate(() => { Plinkart.offered = []; });
   await typeTokens(page, keys);
+  // A busy page may still be taking the keys: the save is done when the drawing has its name.
+  await page.waitForFunction(() => Plinkart.files.drawing().name === "tune.pic", { timeout: 15000 });
   await page.click("#download");
   const [drawing] = await offered(page, 1);
   assert.equal(drawing.name, "tune.pic");
