@@ -20,7 +20,8 @@ for (const zoom of [{ width: 1000, height: 800, scale: 1 }, { width: 1100, heigh
     const headless = runHeadless(["--seed", "3", "--keys", `d wait:500 ${tokens} shot:clicked.png Esc`]);
     const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`, zoom);
     await page.keyboard.press("d");
-    await sleep(500);
+    // A busy page may not have taken the key yet: a click before it would only move the cursor.
+    await page.waitForFunction(() => document.getElementById("spoken").textContent.startsWith("Draw"), { timeout: 15000 });
     for (const [x, y] of cells) {
       const point = await pagePointOf(page, x, y);
       await page.mouse.click(point.x, point.y, { delay: 50 });
