@@ -1,16 +1,18 @@
 #include "platform/click_hold.h"
 
-std::optional<Click> ClickHold::Read(int64_t now) {
-  if (seen_ && now - *seen_ >= hold_) {
+std::optional<Click> ClickHold::Read() {
+  if (waited_ms_ && *waited_ms_ >= hold_ms_) {
     clicks_.pop_front();
-    seen_.reset();
+    waited_ms_.reset();
   }
   if (clicks_.empty()) return std::nullopt;
-  if (!seen_) seen_ = now;
+  if (!waited_ms_) {
+    waited_ms_ = 0;
+    ++seen_count_;
+  }
   return clicks_.front();
 }
 
-std::optional<int64_t> ClickHold::ReleaseAt() const {
-  if (!seen_) return std::nullopt;
-  return *seen_ + hold_;
+void ClickHold::Waited(int ms) {
+  if (waited_ms_ && ms > 0) *waited_ms_ += ms;
 }

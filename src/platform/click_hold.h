@@ -2,11 +2,12 @@
 // reads the buttons between notes, and a cell it draws reads them too: each
 // click, however quick and however busy the program was, is reported where it
 // was made, held from the program's first read of the buttons after it until
-// the hold has passed, so that the program's own read after that first one
-// still sees it; clicks made meanwhile follow one by one, none lost.
+// the program has since waited out the hold, as it does once it has seen a
+// click. Only its waits count: a read while it draws a cell and then sounds a
+// note, which acts on no button, must not use the hold up before the read that
+// acts on it. Clicks made meanwhile follow one by one, none lost.
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <optional>
 
@@ -15,21 +16,26 @@ struct Click {
   int x = 0, y = 0;  // in pixels of the picture
 };
 
+// Shorter than the editor's wait after a click, so one click is one command.
+constexpr int kClickHoldMs = 150;
+
 class ClickHold {
  public:
-  // hold: how long a click stays held, in the unit of the clock Read is given.
-  explicit ClickHold(int64_t hold) : hold_(hold) {}
+  explicit ClickHold(int hold_ms = kClickHoldMs) : hold_ms_(hold_ms) {}
 
   void Press(const Click& click) { clicks_.push_back(click); }
-  // The click held at a read of the buttons at `now`, if any.
-  std::optional<Click> Read(int64_t now);
-  // When the held click lets go; none while no click is held.
-  std::optional<int64_t> ReleaseAt() const;
+  // The click held at this read of the buttons, if any.
+  std::optional<Click> Read();
+  // The program waited ms on purpose (a delay, not a note or a drawing).
+  void Waited(int ms);
   // Clicks made and not yet seen to their end.
   bool Pending() const { return !clicks_.empty(); }
+  // How many clicks reads have seen so far: a new one may be acted on.
+  int SeenCount() const { return seen_count_; }
 
  private:
-  const int64_t hold_;
+  const int hold_ms_;
   std::deque<Click> clicks_;
-  std::optional<int64_t> seen_;  // when the program first read the first of them
+  std::optional<int> waited_ms_;  // since the first read of the first of them
+  int seen_count_ = 0;
 };

@@ -14,8 +14,6 @@ namespace {
 
 // Longest sleep inside a wait, so that presenting and the speaker's time line keep up.
 constexpr int kWaitSliceMs = 5;
-// Shorter than the editor's wait after a click, so one click is one command.
-constexpr int64_t kClickHoldUs = 150000;
 
 class RealTimePlatform final : public Platform, private HostInput {
  public:
@@ -72,6 +70,7 @@ class RealTimePlatform final : public Platform, private HostInput {
       speaker_.Tone(tone_hz_, ms);
     }
     WaitUntil([&] { return (end - host_->NowMs()) / 1000; });
+    clicks_.Waited(ms);
   }
 
   void SpeakerLevels(const std::vector<uint8_t>& levels) override {
@@ -211,8 +210,7 @@ class RealTimePlatform final : public Platform, private HostInput {
     if (screen_ == nullptr || !screen_->Active()) return;
     const std::optional<HandPointer> hand = host_->Hand();
     if (!hand) return;
-    const auto now_us = static_cast<int64_t>(host_->NowMs() * 1000);
-    const std::optional<Click> click = clicks_.Read(now_us);
+    const std::optional<Click> click = clicks_.Read();
     // A held click stays where it was made, wherever the program has put the pointer since.
     if (click) mouse_.SetPosition(click->x, click->y);
     if (hand->over) {
@@ -278,7 +276,7 @@ class RealTimePlatform final : public Platform, private HostInput {
   SpeakerTimeLine speaker_;
   WindowKeyboard keyboard_;
   MouseDriver mouse_;
-  ClickHold clicks_{kClickHoldUs};
+  ClickHold clicks_;
   Point pointer_;  // the hand's pointer when last read, in picture pixels
   bool pointer_known_ = false;
   bool close_requested_ = false;

@@ -116,7 +116,10 @@ TEST(HeadlessKeyboard, BlockingReadWaitsForTheNextKey) {
   EXPECT_THROW(machine.platform.ReadKeyByte(), CloseRequested);
 }
 
-TEST(HeadlessMouse, ClickHoldsTheButtonFor100Ms) {
+// The click is held from the program's first read until it has waited the
+// hold out: a chord in between (drawing a cell, then sounding its note) does
+// not use it up.
+TEST(HeadlessMouse, ClickHoldsTheButtonThroughTheProgramsWaits) {
   HeadlessOptions options;
   options.mouse = true;
   HeadlessMachine machine("click:30,40 wait:500 x", options);
@@ -126,7 +129,9 @@ TEST(HeadlessMouse, ClickHoldsTheButtonFor100Ms) {
   EXPECT_EQ(mouse.x, 30);
   EXPECT_EQ(mouse.y, 40);
   EXPECT_TRUE(mouse.left);
-  pc.DelayMs(99);
+  pc.SpeakerLevels(std::vector<uint8_t>(kSpeakerLevelsPerSecond / 2, 1));
+  EXPECT_TRUE(pc.Mouse().left);
+  pc.DelayMs(kClickHoldMs - 1);
   EXPECT_TRUE(pc.Mouse().left);
   pc.DelayMs(1);
   EXPECT_FALSE(pc.Mouse().left);
@@ -143,11 +148,11 @@ TEST(HeadlessMouse, ClicksWaitForTheProgramToReadThem) {
   MouseState mouse = pc.Mouse();
   EXPECT_TRUE(mouse.left);
   EXPECT_EQ(mouse.x, 30);
-  pc.DelayMs(100);
+  pc.DelayMs(kClickHoldMs);
   mouse = pc.Mouse();
   EXPECT_TRUE(mouse.left);
   EXPECT_EQ(mouse.x, 50);
   EXPECT_EQ(mouse.y, 60);
-  pc.DelayMs(100);
+  pc.DelayMs(kClickHoldMs);
   EXPECT_FALSE(pc.Mouse().left);
 }

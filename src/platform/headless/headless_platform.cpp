@@ -14,7 +14,6 @@ namespace {
 
 constexpr int64_t kTicksPerMs = HeadlessPlatform::kTicksPerSecond / 1000;
 constexpr int64_t kTicksPerLevel = HeadlessPlatform::kTicksPerSecond / kSpeakerLevelsPerSecond;
-constexpr int64_t kClickHoldMs = 100;
 // So many idle polls in a row, and nothing else, are a loop waiting for
 // something to change; a few polls in a row (a loop's test, then an inner
 // loop's) are not. A program that has just seen a new second may act on it
@@ -24,7 +23,7 @@ constexpr int kIdlePollsOfAWait = 10;
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : options_(std::move(options)), clicks_(kClickHoldMs * kTicksPerMs) {
+    : options_(std::move(options)) {
   if (!options_.audio_out_path.empty()) {
     sound_ = std::make_unique<SpeakerSound>();
     wav_ = std::make_unique<WavWriter>(options_.audio_out_path);
@@ -60,15 +59,14 @@ void HeadlessPlatform::Advance(int64_t ticks) {
 
 // How far an idle poll moves the clock: a millisecond, so that a polling loop
 // moves on. But in a wait made of polls alone, nothing the program sees
-// changes until the next event of the script, the end of a held click or,
-// while it reads the time of day, the next second: the clock goes straight to
-// the last millisecond poll before the first of these, and the next poll
-// meets it exactly as polling on would have.
+// changes until the next event of the script or, while it reads the time of
+// day, the next second: the clock goes straight to the last millisecond poll
+// before the first of these, and the next poll meets it exactly as polling on
+// would have.
 int64_t HeadlessPlatform::IdleTicks() const {
   if (idle_polls_ < kIdlePollsOfAWait) return kTicksPerMs;
   const auto& script = options_.script;
   int64_t until = next_event_ < script.size() ? script[next_event_].at_ms * kTicksPerMs : INT64_MAX;
-  if (const auto release = clicks_.ReleaseAt()) until = std::min(until, now_ticks_ + *release - LookingTicks());
   if (clock_read_) until = std::min(until, (now_ticks_ / kTicksPerSecond + 1) * kTicksPerSecond);
   if (until == INT64_MAX) return kTicksPerMs;
   const int64_t polls_to_reach = (until - now_ticks_ + kTicksPerMs - 1) / kTicksPerMs;
@@ -109,7 +107,6 @@ void HeadlessPlatform::TakeDueShots() {
 // mouse at all: one waiting at a question would otherwise wait for ever.
 bool HeadlessPlatform::ScriptUsedUp() {
   if (next_event_ < options_.script.size() || !buffer_.empty() || !pending_shots_.empty()) return false;
-  if (const auto release = clicks_.ReleaseAt(); release && LookingTicks() < *release) return false;
   const bool mouse_read = std::exchange(mouse_read_, false);
   return !clicks_.Pending() || !mouse_read;
 }
@@ -151,6 +148,7 @@ int HeadlessPlatform::SecondsOfDay() {
 void HeadlessPlatform::DelayMs(int ms) {
   NotIdle();
   if (ms > 0) Advance(ms * kTicksPerMs);
+  clicks_.Waited(ms);
 }
 
 // Renders the speaker's time line up to now, the running tone or silence, a
@@ -183,7 +181,6 @@ void HeadlessPlatform::SpeakerLevels(const std::vector<uint8_t>& levels) {
     wav_->Write(sound_->TakePcm());
   }
   NotIdle();
-  chord_ticks_ += static_cast<int64_t>(levels.size()) * kTicksPerLevel;
   Advance(static_cast<int64_t>(levels.size()) * kTicksPerLevel);
 }
 
@@ -201,9 +198,9 @@ bool HeadlessPlatform::MousePresent() { return options_.mouse; }
 
 MouseState HeadlessPlatform::Mouse() {
   mouse_read_ = true;
-  const std::optional<int64_t> held_until = clicks_.ReleaseAt();
-  const std::optional<Click> click = clicks_.Read(LookingTicks());
-  if (click && clicks_.ReleaseAt() != held_until) idle_polls_ = 0;  // a new click: the program may act on it
+  const int seen = clicks_.SeenCount();
+  const std::optional<Click> click = clicks_.Read();
+  if (clicks_.SeenCount() != seen) idle_polls_ = 0;  // a new click: the program may act on it
   // A held click stays where it was made, wherever the program has put the pointer since.
   if (click) mouse_.SetPosition(click->x, click->y);
   mouse_.SetButtons(click.has_value(), false, false);

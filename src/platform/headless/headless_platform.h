@@ -88,12 +88,7 @@ class HeadlessPlatform : public Platform {
   size_t keys_arrived_ = 0, keys_read_ = 0;
   std::vector<std::pair<size_t, std::string>> pending_shots_;  // keys that must be read first, file
   MouseDriver mouse_;
-  // The script's clicks, held on the LookingTicks() line: the hold runs only
-  // outside chords, for a chord keeps the program from looking at the
-  // buttons, and the click must still be there when it looks again.
-  ClickHold clicks_;
-  int64_t chord_ticks_ = 0;  // simulated time spent sounding chords
-  int64_t LookingTicks() const { return now_ticks_ - chord_ticks_; }
+  ClickHold clicks_;  // the script's clicks
   bool mouse_read_ = false;  // since the last check whether the script is used up
   // Idle polls in a row with nothing else done or seen to change meanwhile
   // (no delay, chord or key read, no new second of the time of day read), and
