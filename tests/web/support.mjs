@@ -104,10 +104,13 @@ export async function startSoundServer() {
 }
 
 // Records what reaches the sound server's speakers; resolves once it records,
-// to a function that stops and gives the samples, mono 16-bit at 48 kHz.
+// to a function that stops and gives the samples, mono 16-bit at 48 kHz. The
+// recorder asks for a long latency: one that falls behind on a busy machine
+// loses what the server could not hand it, which would look like a gap in
+// what was played.
 export async function listenToSpeakers() {
   const recorder = spawn("parec", [`--server=${soundServer}`, "--device=speakers.monitor", "--raw", "--format=s16le",
-                                   "--rate=48000", "--channels=1", "--latency-msec=10"], { stdio: ["ignore", "pipe", "pipe"] });
+                                   "--rate=48000", "--channels=1", "--latency-msec=250"], { stdio: ["ignore", "pipe", "pipe"] });
   const chunks = [];
   recorder.stdout.on("data", (chunk) => chunks.push(chunk));
   const ended = new Promise((resolve) => recorder.on("close", resolve));
