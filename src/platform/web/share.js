@@ -112,13 +112,24 @@ Plinkart.share = {
     }
   },
 
+  // A fragment's drawing (its "pic" field, as it is: nothing in base64 needs
+  // decoding from a URL, and decoding megabytes of it would stall the page)
+  // and its other fields; null when it holds no drawing.
+  fields(fragment) {
+    const parts = fragment.split("&");
+    const pic = parts.find((part) => part.startsWith("pic="));
+    if (pic === undefined) return null;
+    return { pic: pic.slice(4), others: new URLSearchParams(parts.filter((part) => part !== pic).join("&")) };
+  },
+
   // Reads the drawing of the address's fragment, if any, before the program starts.
   async readLink() {
-    const fragment = new URLSearchParams(location.hash.slice(1));
-    if (!fragment.has("pic")) return;
+    const fields = Plinkart.share.fields(addressFragment);
+    addressFragment = "";  // up to 2 MB, read once
+    if (!fields) return;
     try {
-      const bytes = await Plinkart.share.unpacked(await Plinkart.share.fromBase64(fragment.get("pic")));
-      Plinkart.share.pending = { name: fragment.get("name") || "", bytes };
+      const bytes = await Plinkart.share.unpacked(await Plinkart.share.fromBase64(fields.pic));
+      Plinkart.share.pending = { name: fields.others.get("name") || "", bytes };
     } catch (error) {
       const why = error.plain ? error.message : "it is damaged";
       Plinkart.warn("The link could not be read (" + why + "): it may have been cut off or changed.");
@@ -172,7 +183,8 @@ Plinkart.share = {
     // A link pasted into the address bar of an open page opens as a new
     // visit would, once the drawing as it stands is kept.
     window.addEventListener("hashchange", async () => {
-      if (!new URLSearchParams(location.hash.slice(1)).has("pic")) return;
+      const address = location.href;
+      if (!Plinkart.share.fields(address.slice(address.indexOf("#") + 1))) return;
       await Plinkart.storage.keepWork();
       location.reload();
     });
