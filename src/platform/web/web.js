@@ -21,6 +21,9 @@ const kSampleRate = 48000;
 // A browser whose sound takes longer than this to resume keeps it running
 // rather than let it rest after a quiet while.
 const kQuickResumeMs = 50;
+// A browser that keeps the sound off never says so: a resume unanswered this
+// long is taken for that. Firefox takes about a second to resume, more when busy.
+const kSoundRefusedMs = 3000;
 // A notice about the page's own work stays this long, then fades.
 const kNoticeMs = 6000;
 const kFirstStepsMs = 20000;
@@ -46,7 +49,11 @@ const Plinkart = {
   canvas: document.getElementById("screen"),
   note: document.getElementById("note"),
 
-  say(text) { Plinkart.note.textContent = text; },
+  // The whole line stays in its title where a desktop's bar cuts it short.
+  say(text) {
+    Plinkart.note.textContent = text;
+    Plinkart.note.title = text;
+  },
   // One line about the page's own work (storage, links, files), kept apart
   // from the sound's, over the top of the picture until it fades.
   warn(text) { Plinkart.fading(document.getElementById("notice"), text, kNoticeMs); },
@@ -162,9 +169,27 @@ const Plinkart = {
       style.height = area[3] / ratio + "px";
       canvas.hidden = false;
     },
-    hide() { Plinkart.canvas.hidden = true; },
-    // Over the black around the picture the pointer always shows.
-    showPointer(shown) { Plinkart.canvas.classList.toggle("no-pointer", !shown); },
+    hide() {
+      Plinkart.canvas.hidden = true;
+      document.getElementById("pointer").hidden = true;
+    },
+    // The driver's pointer, placed and scaled with the picture (pixels null: hidden).
+    placePointer(pixels, width, height, x, y, pictureWidth, pictureHeight) {
+      const pointer = document.getElementById("pointer");
+      pointer.hidden = !pixels || width <= 0 || height <= 0;
+      if (pointer.hidden) return;
+      if (pointer.width !== width || pointer.height !== height) {
+        pointer.width = width;
+        pointer.height = height;
+      }
+      pointer.getContext("2d").putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
+      const picture = Plinkart.canvas.style;
+      const across = parseFloat(picture.width) / pictureWidth, down = parseFloat(picture.height) / pictureHeight;
+      pointer.style.left = parseFloat(picture.left) + x * across + "px";
+      pointer.style.top = parseFloat(picture.top) + y * down + "px";
+      pointer.style.width = width * across + "px";
+      pointer.style.height = height * down + "px";
+    },
     // In fullscreen the keyboard is locked to the page where the browser can
     // (Esc then reaches the program; holding it leaves fullscreen).
     toggleFullscreen() {
@@ -229,8 +254,8 @@ const Plinkart = {
       setTimeout(() => {
         if (this.state !== "starting") return;
         this.state = "blocked";
-        Plinkart.say("The browser keeps the sound off: allow sound for this page (address bar), then press a key.");
-      }, 1000);
+        Plinkart.say("The browser keeps the sound off: allow sound for this page, then press a key.");
+      }, kSoundRefusedMs);
     },
 
     // One resume is asked at a time: a browser that never answers (no sound
