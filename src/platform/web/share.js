@@ -185,7 +185,8 @@ Plinkart.share = {
     // visit would, once the drawing as it stands is kept.
     window.addEventListener("hashchange", async () => {
       const address = location.href;
-      if (!Plinkart.share.fields(address.slice(address.indexOf("#") + 1))) return;
+      const at = address.indexOf("#");
+      if (at < 0 || !Plinkart.share.fields(address.slice(at + 1))) return;
       await Plinkart.storage.keepWork();
       location.reload();
     });

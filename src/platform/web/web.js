@@ -6,9 +6,9 @@
 // back here in every wait.
 
 // A share link's address is up to 2 MB long, and the browser handles the whole
-// of it again at each change of the page's state while it is there: the page
-// takes the fragment out of the address once, before anything else reads it,
-// and keeps it here for share.js.
+// of it again at each change of the page's state while it is there (and a
+// reload would open the link again): the page takes the fragment out of the
+// address once, before anything else reads it, and keeps it here for share.js.
 let addressFragment = (() => {
   const address = location.href;
   const at = address.indexOf("#");
