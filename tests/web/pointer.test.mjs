@@ -81,14 +81,13 @@ test("arrow keys in Move mode move the driver's pointer, drawn over the picture 
   const differing = await canvasMatches(page, path.join(headless, "moved.png"));
   assert.equal(differing, 0, `${differing} pixels differ from ${headless}/moved.png`);
   // Its tip on the centre of cell (4, 3), picture pixel (54, 36), where the program put it.
-  const tip = await page.waitForFunction(() => {
+  await page.waitForFunction(() => {
     const pointer = document.getElementById("pointer"), box = Plinkart.canvas.getBoundingClientRect();
     const at = pointer.getBoundingClientRect();
     const x = (at.left - box.left) * Plinkart.canvas.width / box.width;
     const y = (at.top - box.top) * Plinkart.canvas.height / box.height;
-    return !pointer.hidden && Math.abs(x - 54) < 0.01 && Math.abs(y - 36) < 0.01 && [x, y];
+    return !pointer.hidden && Math.abs(x - 54) < 0.01 && Math.abs(y - 36) < 0.01;
   }, { timeout: 15000 });
-  assert.ok(await tip.jsonValue());
   // Over the picture the system pointer gives way to the driver's.
   assert.equal(await page.evaluate(() => getComputedStyle(Plinkart.canvas).cursor), "none");
   await page.close();

@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { listenToSpeakers, openProgram, runHeadless, servedInChromium, sleep, wavSamples } from "./support.mjs";
+import { lacks, listenToSpeakers, openProgram, runHeadless, servedInChromium, sleep, wavSamples } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -117,7 +117,7 @@ test("the first key starts the sound; notes and a players' chord are the headles
 // Some engines' context clock stalls for a third of a second and then jumps
 // while the sound plays on: the page keeps time by what the worklet has
 // played, so typed notes still follow each other without a gap of silence.
-test("typed notes keep their time when the context's clock stalls and jumps", async () => {
+test("typed notes keep their time when the context's clock stalls and jumps", { skip: lacks("preload") }, async () => {
   const notes = notesRun();
   const page = await openProgram(chromium.browser, `${chromium.url}?seed=5`);
   await page.evaluateOnNewDocument(() => {
