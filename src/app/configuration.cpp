@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "music/flash_path.h"
 #include "music/players.h"
 #include "platform/quoted_text.h"
+#include "platform/text_sink.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_settings.h"
@@ -70,8 +70,8 @@ void ReadTables(const std::vector<std::string>& lines) {
     if (WholeNumber(line, number) && number >= 0 && number <= entries[i].highest) {
       *entries[i].value = static_cast<uint8_t>(number);
     } else {
-      std::cerr << "plinkart: " << file << " line " << kSwitchLines + i + 1 << ": \"" << QuotedExcerpt(line) << "\" is not a "
-                << entries[i].what << "; the default " << int(*entries[i].value) << " is kept\n";
+      Complain(file + " line " + std::to_string(kSwitchLines + i + 1) + ": \"" + QuotedExcerpt(line) + "\" is not a " +
+               entries[i].what + "; the default " + std::to_string(*entries[i].value) + " is kept");
     }
   }
   for (int pitch_class = 1; pitch_class <= kPitchClasses; ++pitch_class)

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 #include "files/drawing_files.h"
 #include "platform/machine.h"
+#include "platform/text_sink.h"
 #include "toolkit/data_folder.h"
 #include "toolkit/program_exit.h"
 
@@ -65,8 +65,7 @@ std::vector<std::string> CopyIntoFolder(const fs::path& from, const std::vector<
     if (reason.empty())
       copied.push_back(name);
     else
-      std::cerr << "plinkart: " << (from / name).string() << " could not be copied into the drawing folder: "
-                << reason << "\n";
+      Complain((from / name).string() + " could not be copied into the drawing folder: " + reason);
   }
   return copied;
 }
@@ -151,7 +150,7 @@ std::string ShippedDrawingsFolder() { return ShippedDataFolder(kDrawingFolder); 
 void PrepareDrawingFolder() {
   std::error_code error;
   if (fs::is_directory(kDrawingFolder, error)) return;
-  std::ostream& console = Pc().Console();
+  TextSink& console = Pc().Console();
   console << "Making directory for song drawings \n";
   if (!fs::create_directory(kDrawingFolder, error)) {
     console << "Sorry, I tried to make .\\drawing directory but failed.\n"

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The entry (file or folder) that relative names under base, each part of it
 // matched without regard to case; an exact match is preferred.
@@ -23,3 +24,7 @@ std::string ReadPlainFile(const std::filesystem::path& path, size_t max_bytes, s
 // the old one's permissions; a file the user may not write is never replaced.
 // False on failure, with the reason in error; any old file is then as it was.
 bool ReplaceFile(const std::filesystem::path& path, const std::string& bytes, std::string& error);
+
+// The lines of a text file, ended by CR LF or LF; a last line without its end
+// counts too.
+std::vector<std::string> PlainLines(const std::string& text);

@@ -1,10 +1,9 @@
 #include "toolkit/toolkit_settings.h"
 
 #include <cctype>
-#include <iostream>
-#include <sstream>
 
 #include "platform/dos_files.h"
+#include "platform/text_sink.h"
 #include "toolkit/clock.h"
 #include "toolkit/display.h"
 #include "toolkit/prompt_box.h"
@@ -72,17 +71,12 @@ bool ReadConfigLines(std::vector<std::string>& lines) {
     // The user's settings may be in there: start with the start values, and
     // never write over what this run could not read.
     if (!Settings.ConfigUnreadable)
-      std::cerr << "plinkart: the settings in " << path << " cannot be read (" << reason
-                << "); the start values are used and the file is left as it is\n";
+      Complain("the settings in " + path + " cannot be read (" + reason +
+               "); the start values are used and the file is left as it is");
     Settings.ConfigUnreadable = true;
     return false;
   }
-  lines.clear();
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  lines = PlainLines(text);
   return true;
 }
 
@@ -93,7 +87,7 @@ void WriteConfigLines(const std::vector<std::string>& lines) {
   const std::string path = ConfigFilePath();
   std::string error;
   if (!ReplaceFile(path, bytes, error))
-    std::cerr << "plinkart: the settings could not be saved in " << path << ": " << error << "\n";
+    Complain("the settings could not be saved in " + path + ": " + error);
 }
 
 void LoadToolkitSettings() {

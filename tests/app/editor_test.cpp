@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "app/status_line.h"
 #include "grid/song_grid.h"
@@ -46,7 +45,7 @@ struct EditorRun {
   }
 
   ScratchFolder folder;
-  std::ostringstream console;
+  StringSink console;
   std::unique_ptr<ChordCountingMachine> machine;
   int exit_code = -1;
 };

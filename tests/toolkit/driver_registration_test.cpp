@@ -12,7 +12,7 @@ TEST(RegisterBuiltInGraphics, AcceptsAllFiveItems) {
 
 TEST(RegisterBuiltInGraphics, RefusedItemEndsTheProgramWithItsName) {
   for (const char* item : {"cga", "egavga", "herc", "triplex", "small"}) {
-    std::ostringstream console;
+    StringSink console;
     HeadlessOptions options;
     options.console = &console;
     HeadlessMachine machine("", options);
@@ -35,7 +35,7 @@ TEST(RegisterBuiltInGraphics, RefusedItemEndsTheProgramWithItsName) {
 TEST(RunProgram, RefusedDriverEndsWithExitCodeOne) {
   ScratchFolder folder;
   std::filesystem::create_directory("drawing");
-  std::ostringstream console;
+  StringSink console;
   HeadlessOptions options;
   options.console = &console;
   HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", options));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,7 +79,7 @@ class PageHost final : public RealTimeHost {
   void HideScreen() override {
     page::HideScreen();
     picture_ = WindowSize{};
-    console_.str("");  // what was written before the screen opened is not on the closing page
+    console_.Clear();  // what was written before the screen opened is not on the closing page
   }
   // Over the black around the picture the pointer always shows.
   void ShowSystemPointer(bool shown) override {
@@ -115,7 +114,7 @@ class PageHost final : public RealTimeHost {
   double ChordMarginSeconds() const override { return kChordMarginSeconds; }
   double FillBelowSeconds() const override { return kFillBelowSeconds; }
 
-  std::ostream& Console() override { return console_; }
+  TextSink& Console() override { return console_; }
   void Announce(const std::string& text, bool asking) override { page::Announce(text, asking); }
 
   // The text left on the screen becomes the page's closing page.
@@ -137,7 +136,7 @@ class PageHost final : public RealTimeHost {
   WindowSize page_;     // the page's size when it was last shown
   std::vector<uint8_t> rgba_;
   bool pointer_shown_ = true;
-  std::ostringstream console_;
+  StringSink console_;
 };
 
 }  // namespace
