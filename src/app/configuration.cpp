@@ -1,7 +1,6 @@
 #include "app/configuration.h"
 
 #include <charconv>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "grid/song_grid.h"
 #include "music/flash_path.h"
 #include "music/players.h"
+#include "platform/file_paths.h"
 #include "platform/quoted_text.h"
 #include "platform/text_sink.h"
 #include "toolkit/help_viewer.h"
@@ -63,7 +63,7 @@ bool WholeNumber(const std::string& line, int& number) {
 
 void ReadTables(const std::vector<std::string>& lines) {
   const std::vector<Entry> entries = Entries();
-  const std::string file = std::filesystem::path(ConfigFilePath()).filename().string();
+  const std::string file = FileNameOf(ConfigFilePath());
   for (size_t i = 0; i < entries.size() && kSwitchLines + i < lines.size(); ++i) {
     const std::string& line = lines[kSwitchLines + i];
     int number = 0;

@@ -9,9 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_paths.h"
 #include "platform/pending_file.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,18 +26,20 @@ std::string NotPlain(const struct stat& info, size_t max_bytes) {
 
 }  // namespace
 
-std::optional<fs::path> FindWithoutCase(const fs::path& base, const fs::path& relative) {
-  fs::path found = base;
-  for (const fs::path& part : relative) {
-    std::error_code error;
-    if (fs::exists(found / part, error)) {
-      found /= part;
+std::optional<std::string> FindWithoutCase(const std::string& base, const std::string& relative) {
+  std::string found = base;
+  for (size_t start = 0, end; start < relative.size(); start = end + 1) {
+    end = std::min(relative.find('/', start), relative.size());
+    const std::string part = relative.substr(start, end - start);
+    if (part.empty()) continue;
+    if (Exists(JoinPath(found, part))) {
+      found = JoinPath(found, part);
       continue;
     }
-    std::optional<fs::path> match;
-    for (fs::directory_iterator entry(found, error), end; !error && entry != end; entry.increment(error)) {
-      if (strcasecmp(entry->path().filename().c_str(), part.c_str()) == 0) {
-        match = entry->path();
+    std::optional<std::string> match;
+    for (const std::string& name : FolderEntries(found)) {
+      if (strcasecmp(name.c_str(), part.c_str()) == 0) {
+        match = JoinPath(found, name);
         break;
       }
     }
@@ -48,7 +49,7 @@ std::optional<fs::path> FindWithoutCase(const fs::path& base, const fs::path& re
   return found;
 }
 
-std::string ReadPlainFile(const fs::path& path, size_t max_bytes, std::string& text) {
+std::string ReadPlainFile(const std::string& path, size_t max_bytes, std::string& text) {
   // Looked at before it is opened: opening a device may already do something.
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
@@ -74,7 +75,7 @@ std::string ReadPlainFile(const fs::path& path, size_t max_bytes, std::string& t
   return reason;
 }
 
-bool ReplaceFile(const fs::path& path, const std::string& bytes, std::string& error) {
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
   // Replacing needs only the folder's leave; a file the user made read-only
   // says the user wants it kept.
   if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
@@ -82,7 +83,7 @@ bool ReplaceFile(const fs::path& path, const std::string& bytes, std::string& er
     return false;
   }
   try {
-    PendingFile file(path.string(), /*durable=*/true);
+    PendingFile file(path, /*durable=*/true);
     file.Write(bytes);
     file.Commit();
     return true;

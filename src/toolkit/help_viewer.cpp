@@ -39,7 +39,7 @@ std::string HelpFilePath(const std::string& name) {
   std::vector<std::pair<std::string, std::string>> places = {{Settings.HomeFolder, "help/" + file}, {".", file}};
   for (const std::string& folder : Help.DataFolders) places.emplace_back(folder, "help/" + file);
   for (const auto& [folder, relative] : places)
-    if (const auto found = FindWithoutCase(folder, relative)) return found->string();
+    if (const auto found = FindWithoutCase(folder, relative)) return *found;
   return "";
 }
 

@@ -125,7 +125,8 @@ int RunPrintPreview(const std::string& in_path, const std::string& out_path) {
   const std::optional<RgbPicture> page = PrintPreview(*stream);
   if (!page) {
     Complain("the printer stream " + in_path + " runs off the page: a preview is at most " +
-             std::to_string(kPreviewPageInches) + " inches long and " + Decimal(kPreviewPageWidthInches) + " inches wide");
+             std::to_string(kPreviewPageInches) + " inches long and " + Decimal(kPreviewPageWidthInches) +
+             " inches wide");
     return 1;
   }
   try {

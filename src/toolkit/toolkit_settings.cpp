@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/dos_files.h"
+#include "platform/file_paths.h"
 #include "platform/text_sink.h"
 #include "toolkit/clock.h"
 #include "toolkit/display.h"
@@ -58,13 +59,12 @@ void InitToolkit(const std::string& program_id) {
 std::string ConfigFilePath() {
   const std::string name = ConfigFileName();
   const auto found = FindWithoutCase(Settings.HomeFolder, name);
-  return found ? found->string() : (std::filesystem::path(Settings.HomeFolder) / name).string();
+  return found ? *found : JoinPath(Settings.HomeFolder, name);
 }
 
 bool ReadConfigLines(std::vector<std::string>& lines) {
   const std::string path = ConfigFilePath();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return false;
+  if (!Exists(path)) return false;
   std::string text;
   const std::string reason = ReadPlainFile(path, kLargestConfigBytes, text);
   if (!reason.empty()) {
