@@ -15,6 +15,8 @@ struct PictureArea {
 
 struct Point {
   int x = 0, y = 0;
+  bool operator==(const Point& other) const { return x == other.x && y == other.y; }
+  bool operator!=(const Point& other) const { return !(*this == other); }
 };
 
 struct WindowSize {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/click_hold.h"
+#include "platform/driver_pointer.h"
 #include "platform/mouse_driver.h"
 #include "platform/raster/raster.h"
 #include "platform/speaker_time_line.h"
@@ -213,16 +214,29 @@ class RealTimePlatform final : public Platform, private HostInput {
     const std::optional<Click> click = clicks_.Read();
     // A held click stays where it was made, wherever the program has put the pointer since.
     if (click) mouse_.SetPosition(click->x, click->y);
-    if (hand->over) {
-      const Point at = *hand->over;
-      const bool moved = !pointer_known_ || at.x != pointer_.x || at.y != pointer_.y;
-      if (moved && !click) mouse_.SetPosition(at.x, at.y);
-      pointer_ = at;
-      pointer_known_ = true;
-    }
+    FollowHand(*hand, !click);
     bool held[3] = {hand->held[0], hand->held[1], hand->held[2]};
     if (click) held[click->button] = true;
     mouse_.SetButtons(held[0], held[1], held[2]);
+  }
+
+  void FollowHand(const HandPointer& hand, bool may_move) {
+    if (!hand.over) return;
+    const Point at = *hand.over;
+    const bool moved = !pointer_known_ || at != pointer_;
+    if (moved && may_move) mouse_.SetPosition(at.x, at.y);
+    pointer_ = at;
+    pointer_known_ = true;
+  }
+
+  // Where the driver draws its pointer: it follows the hand between the
+  // program's reads too, as the driver moved it on the hardware's interrupt.
+  std::optional<Point> DriverPointer() {
+    if (!options_.mouse) return std::nullopt;
+    if (const std::optional<HandPointer> hand = host_->Hand()) FollowHand(*hand, !clicks_.Pending());
+    if (!mouse_.Visible()) return std::nullopt;
+    const MouseState state = mouse_.Status();
+    return Point{state.x, state.y};
   }
 
   void HideScreen() {
@@ -241,10 +255,10 @@ class RealTimePlatform final : public Platform, private HostInput {
     const std::vector<uint8_t>& pixels = screen_->Pixels();
     const std::array<uint8_t, 16> palette = screen_->GetPalette();
     const bool whole = shown_pixels_.size() != pixels.size() || palette != shown_palette_ || host_->NeedsWhole();
-    // The system pointer is set here, when the screen is shown, so that the
-    // hide and show around a drawing inside one pass never make it flicker.
-    host_->ShowSystemPointer(options_.mouse && mouse_.Visible());
-    if (!whole && pixels == shown_pixels_) {
+    host_->HideSystemPointerOverPicture();
+    const std::optional<Point> pointer = DriverPointer();
+    const bool changed = whole || pixels != shown_pixels_;
+    if (!changed && pointer == shown_pointer_) {
       held_back_ = false;
       return;  // an unchanged screen costs only this comparison, so an idle program stays idle
     }
@@ -256,18 +270,34 @@ class RealTimePlatform final : public Platform, private HostInput {
     const int width = screen_->Width(), height = screen_->Height();
     int first = 0, end = height;
     if (!whole) {
-      const auto row_differs = [&](int row) {
-        const size_t at = static_cast<size_t>(row) * width;
-        return std::memcmp(&pixels[at], &shown_pixels_[at], width) != 0;
+      // The rows that changed, and those under the pointer where it was and where it is.
+      first = height, end = 0;
+      const auto cover = [&](int from, int to) {
+        if (from < to) first = std::min(first, from), end = std::max(end, to);
       };
-      while (!row_differs(first)) ++first;
-      while (!row_differs(end - 1)) --end;
+      if (changed) {
+        const auto row_differs = [&](int row) {
+          const size_t at = static_cast<size_t>(row) * width;
+          return std::memcmp(&pixels[at], &shown_pixels_[at], width) != 0;
+        };
+        int from = 0, to = height;
+        while (!row_differs(from)) ++from;
+        while (!row_differs(to - 1)) --to;
+        cover(from, to);
+      }
+      for (const std::optional<Point>& at : {pointer, shown_pointer_}) {
+        if (!at) continue;
+        const RowSpan rows = DriverPointerRows(*at, height);
+        cover(rows.first, rows.end);
+      }
+      first = std::min(first, end);
     }
-    if (!host_->ShowRows(Frame{width, height, &pixels, palette}, first, end, whole)) return;
+    if (!host_->ShowRows(Frame{width, height, &pixels, palette, pointer}, first, end, whole)) return;
     held_back_ = false;
     last_present_ms_ = now;
     shown_pixels_ = pixels;
     shown_palette_ = palette;
+    shown_pointer_ = pointer;
   }
 
   const std::unique_ptr<RealTimeHost> host_;
@@ -287,6 +317,7 @@ class RealTimePlatform final : public Platform, private HostInput {
   // What the screen shows, as colour numbers and palette.
   std::vector<uint8_t> shown_pixels_;
   std::array<uint8_t, 16> shown_palette_{};
+  std::optional<Point> shown_pointer_;
   double last_present_ms_ = -1e9;
   bool held_back_ = false;  // a present was skipped by the frame limit
 };

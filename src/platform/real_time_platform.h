@@ -33,11 +33,14 @@ class HostInput {
   virtual void Close() = 0;  // the user closed the window
 };
 
-// The picture as presented: colour numbers, row by row, and the palette that colours them.
+// The picture as presented: colour numbers, row by row, the palette that
+// colours them, and where the driver's pointer is drawn over it (none while
+// the program hides it: see driver_pointer.h).
 struct Frame {
   int width = 0, height = 0;
   const std::vector<uint8_t>* pixels = nullptr;
   std::array<uint8_t, 16> palette{};
+  std::optional<Point> pointer;
 };
 
 // The hand's pointer: where it is over the picture (none when it is not) and the buttons held.
@@ -72,8 +75,9 @@ class RealTimeHost {
   virtual double FrameMs() const = 0;
   // Graphics mode was left: the picture goes.
   virtual void HideScreen() = 0;
-  // The system pointer over the picture shows or not.
-  virtual void ShowSystemPointer(bool shown) = 0;
+  // The system pointer shows around the picture but not over it: the driver
+  // draws its own there. Asked at every present, as the hand moves.
+  virtual void HideSystemPointerOverPicture() = 0;
   // The hand's pointer, in pixels of the picture shown (none before a picture is shown).
   virtual std::optional<HandPointer> Hand() = 0;
   // The program put the driver's pointer here; the host's follows where it may.

@@ -59,11 +59,22 @@ click() { xdotool mousemove --window "$window_id" $(($1 * 2 + 1)) $(($2 * 2 + 1)
 key() { xdotool key "$@"; }
 text() { xdotool type --delay 100 "$@"; }
 
-# The window's pixels, one in each 2 x 2, equal the headless screenshot $1.
+# The window's pixels, one in each 2 x 2, equal the headless screenshot $1
+# but under the mouse driver's pointer, which the window lays over the
+# picture and a screenshot never holds: every pixel that differs lies in one
+# box of the pointer's size (10 x 17), whose corner is kept in $pointer_at.
 shows() {
   import -window "$window_id" "$work/window/shown.png" 2>/dev/null &&
-    "$magick" "$work/window/shown.png" -sample 640x480 "$work/window/$1.png" &&
-    [ "$(compare -metric AE "$work/window/$1.png" "$work/$1.png" null: 2>&1)" = 0 ]
+    "$magick" "$work/window/shown.png" -sample 640x480 "$work/window/$1.png" || return 1
+  pointer_at=""
+  [ "$(compare -metric AE "$work/window/$1.png" "$work/$1.png" null: 2>&1)" = 0 ] && return 0
+  compare "$work/window/$1.png" "$work/$1.png" -compose src -highlight-color white -lowlight-color black \
+    "$work/window/$1-differs.png" 2>/dev/null
+  local box
+  box=$("$magick" "$work/window/$1-differs.png" -trim -format "%w %h %X %Y" info:)
+  read -r width height x y <<<"$box"
+  pointer_at="${x#+},${y#+}"
+  [ "$width" -le 10 ] && [ "$height" -le 17 ]
 }
 
 mkdir -p "$work/window"
@@ -78,7 +89,12 @@ for ((i = 0; i < ${#steps[@]}; i += 3)); do
   # The window runs in real time: give it until the notes have sounded.
   retry 100 shows "${steps[i]}" || fail "${steps[i]}: the window shows other pixels than the headless run" \
     "(window/${steps[i]}.png against ${steps[i]}.png)"
-  echo "ok: ${steps[i]}"
+  echo "ok: ${steps[i]} (the pointer at ${pointer_at:-none})"
+  # After the clicks the driver's pointer rests with its tip on the centre of
+  # the cell painted last, (114, 78), where the program puts it.
+  if [ "${steps[i]}" = clicks ] && [ "$pointer_at" != 114,78 ]; then
+    fail "clicks: the driver's pointer is not drawn at the last click (${pointer_at:-nowhere})"
+  fi
 done
 
 xdotool key Escape

@@ -71,6 +71,29 @@ for (const [sound, stub] of [["running", null], ["that never starts", soundNever
   });
 }
 
+test("arrow keys in Move mode move the driver's pointer, drawn over the picture and not in it", async () => {
+  const headless = runHeadless(["--seed", "3", "--keys", "Right wait:500 Right Right Down Down wait:500 shot:moved.png Esc"]);
+  const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`);
+  for (const key of ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowDown", "ArrowDown"]) {
+    await page.keyboard.press(key);
+    await sleep(150);
+  }
+  const differing = await canvasMatches(page, path.join(headless, "moved.png"));
+  assert.equal(differing, 0, `${differing} pixels differ from ${headless}/moved.png`);
+  // Its tip on the centre of cell (4, 3), picture pixel (54, 36), where the program put it.
+  const tip = await page.waitForFunction(() => {
+    const pointer = document.getElementById("pointer"), box = Plinkart.canvas.getBoundingClientRect();
+    const at = pointer.getBoundingClientRect();
+    const x = (at.left - box.left) * Plinkart.canvas.width / box.width;
+    const y = (at.top - box.top) * Plinkart.canvas.height / box.height;
+    return !pointer.hidden && Math.abs(x - 54) < 0.01 && Math.abs(y - 36) < 0.01 && [x, y];
+  }, { timeout: 15000 });
+  assert.ok(await tip.jsonValue());
+  // Over the picture the system pointer gives way to the driver's.
+  assert.equal(await page.evaluate(() => getComputedStyle(Plinkart.canvas).cursor), "none");
+  await page.close();
+});
+
 test("an idle editor hands control back about once a frame, not in a busy loop", async () => {
   const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`);
   await page.keyboard.press("ArrowRight");  // the title's players stop: the editor waits for keys

@@ -104,9 +104,8 @@ test("the bar hides when asked and when a real keyboard is used", phone, async (
   await page.close();
 });
 
-// Since the storage's work in progress came in, the tap on the name answers the list with an empty name.
 test("a name typed on the phone's keyboard saves the drawing, and a tap on it in F4's list loads it",
-     { ...phone, todo: "the tap on a listed name loads nothing since the merge of the page's storage" }, async () => {
+     phone, async () => {
   const page = await openPhone(3);
   for (const key of ["\u2192", "5", "\u2193", "9"]) await tapKey(page, key);
   await tapKey(page, "F3");

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/driver_pointer.h"
 #include "platform/sdl/x11_display.h"
 
 namespace {
@@ -151,7 +152,15 @@ void WindowScreen::Draw(const Frame& frame, int first_row, int end_row, SDL_Surf
       continue;
     }
     drawn_row = row;
-    const uint8_t* const in = &pixels[static_cast<size_t>(row) * picture_width_];
+    const uint8_t* in = &pixels[static_cast<size_t>(row) * picture_width_];
+    if (frame.pointer && row >= frame.pointer->y && row < frame.pointer->y + kDriverPointerHeight) {
+      // The driver's pointer is laid over a copy of the row: the picture itself never holds it.
+      pointer_row_.assign(in, in + picture_width_);
+      for (int dx = 0; dx < kDriverPointerWidth && frame.pointer->x + dx < picture_width_; ++dx)
+        if (const auto colour = DriverPointerPixel(dx, row - frame.pointer->y))
+          pointer_row_[frame.pointer->x + dx] = static_cast<uint8_t>(*colour);
+      in = pointer_row_.data();
+    }
     if (bytes_per_pixel == 4) {
       auto* const out32 = reinterpret_cast<Uint32*>(out);
       for (int x = 0; x < area.width; ++x) out32[x] = colours[in[source_columns_[x]] & 15];

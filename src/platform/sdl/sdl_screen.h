@@ -53,4 +53,5 @@ class WindowScreen {
   bool whole_ = true;       // everything must be drawn again
   int surface_width_ = 0, surface_height_ = 0;  // the window's pixels when last drawn
   std::vector<int> source_columns_;  // picture column of each column of the area
+  std::vector<uint8_t> pointer_row_;  // a picture row with the driver's pointer over it
 };

@@ -148,14 +148,12 @@ class WindowHost final : public RealTimeHost {
     pointer_shown_ = true;
   }
 
-  // Over the black around the picture the system pointer always shows.
-  void ShowSystemPointer(bool shown) override {
+  void HideSystemPointerOverPicture() override {
     if (!window_) return;
     int window_x = 0, window_y = 0;
     SDL_GetMouseState(&window_x, &window_y);
-    const bool over_picture =
-        SDL_GetMouseFocus() == window_->Window() && window_->OverPicture(Point{window_x, window_y});
-    shown = shown || !over_picture;
+    const bool shown =
+        SDL_GetMouseFocus() != window_->Window() || !window_->OverPicture(Point{window_x, window_y});
     if (shown != pointer_shown_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     pointer_shown_ = shown;
   }

@@ -36,7 +36,12 @@ EM_JS(void, js_put_rows, (const uint8_t* rgba, int width, int height, int first,
   Plinkart.screen.put(pixels, width, height, first, end, Array.from(HEAP32.subarray(area >> 2, (area >> 2) + 4)));
 });
 EM_JS(void, js_hide_screen, (), { Plinkart.screen.hide(); });
-EM_JS(void, js_show_pointer, (int shown), { Plinkart.screen.showPointer(shown !== 0); });
+EM_JS(void, js_hide_system_pointer, (), { Plinkart.canvas.classList.add("no-pointer"); });
+EM_JS(void, js_place_pointer, (const uint8_t* rgba, int width, int height, int x, int y, int picture_width,
+                               int picture_height), {
+  const pixels = rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4) : null;
+  Plinkart.screen.placePointer(pixels, width, height, x, y, picture_width, picture_height);
+});
 EM_JS(void, js_toggle_fullscreen, (), { Plinkart.screen.toggleFullscreen(); });
 EM_JS(void, js_download_screenshot, (), { Plinkart.screen.download(); });
 EM_JS(void, js_download_file, (const char* path, const char* type), {
@@ -111,7 +116,10 @@ void PutRows(const uint8_t* rgba, int width, int height, int first_row, int end_
 }
 
 void HideScreen() { js_hide_screen(); }
-void ShowPointer(bool shown) { js_show_pointer(shown ? 1 : 0); }
+void HideSystemPointer() { js_hide_system_pointer(); }
+void PlacePointer(const uint8_t* rgba, int width, int height, Point at, WindowSize picture) {
+  js_place_pointer(rgba, width, height, at.x, at.y, picture.width, picture.height);
+}
 void ToggleFullscreen() { js_toggle_fullscreen(); }
 void DownloadScreenshot() { js_download_screenshot(); }
 void DownloadFile(const std::string& path, const std::string& mime_type) {

@@ -43,7 +43,11 @@ WindowSize PageSize();
 // (which takes that size), and places the canvas at `area` (device pixels).
 void PutRows(const uint8_t* rgba, int width, int height, int first_row, int end_row, const PictureArea& area);
 void HideScreen();
-void ShowPointer(bool shown);
+// Over the picture only the driver's pointer shows.
+void HideSystemPointer();
+// Shows the driver's pointer as width x height RGBA pixels with its tip at
+// picture pixel `at` of the canvas's picture (rgba null: hides it).
+void PlacePointer(const uint8_t* rgba, int width, int height, Point at, WindowSize picture);
 void ToggleFullscreen();
 // Saves the canvas as a PNG download.
 void DownloadScreenshot();

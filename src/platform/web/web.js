@@ -150,9 +150,27 @@ const Plinkart = {
       style.height = area[3] / ratio + "px";
       canvas.hidden = false;
     },
-    hide() { Plinkart.canvas.hidden = true; },
-    // Over the black around the picture the pointer always shows.
-    showPointer(shown) { Plinkart.canvas.classList.toggle("no-pointer", !shown); },
+    hide() {
+      Plinkart.canvas.hidden = true;
+      document.getElementById("pointer").hidden = true;
+    },
+    // The driver's pointer, placed and scaled with the picture (pixels null: hidden).
+    placePointer(pixels, width, height, x, y, pictureWidth, pictureHeight) {
+      const pointer = document.getElementById("pointer");
+      pointer.hidden = !pixels || width <= 0 || height <= 0;
+      if (pointer.hidden) return;
+      if (pointer.width !== width || pointer.height !== height) {
+        pointer.width = width;
+        pointer.height = height;
+      }
+      pointer.getContext("2d").putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
+      const picture = Plinkart.canvas.style;
+      const across = parseFloat(picture.width) / pictureWidth, down = parseFloat(picture.height) / pictureHeight;
+      pointer.style.left = parseFloat(picture.left) + x * across + "px";
+      pointer.style.top = parseFloat(picture.top) + y * down + "px";
+      pointer.style.width = width * across + "px";
+      pointer.style.height = height * down + "px";
+    },
     // In fullscreen the keyboard is locked to the page where the browser can
     // (Esc then reaches the program; holding it leaves fullscreen).
     toggleFullscreen() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/driver_pointer.h"
 #include "platform/picture_layout.h"
 #include "platform/raster/raster.h"
 #include "platform/real_time_platform.h"
@@ -69,6 +70,7 @@ class PageHost final : public RealTimeHost {
       rgba_[i * 4 + 3] = 255;
     }
     page::PutRows(rgba_.data(), frame.width, frame.height, first_row, end_row, Area());
+    PlacePointer(frame, rgb);
     return true;
   }
   bool NeedsWhole() override {
@@ -81,10 +83,9 @@ class PageHost final : public RealTimeHost {
     picture_ = WindowSize{};
     console_.Clear();  // what was written before the screen opened is not on the closing page
   }
-  // Over the black around the picture the pointer always shows.
-  void ShowSystemPointer(bool shown) override {
-    if (shown != pointer_shown_) page::ShowPointer(shown);
-    pointer_shown_ = shown;
+  void HideSystemPointerOverPicture() override {
+    if (!system_pointer_hidden_) page::HideSystemPointer();
+    system_pointer_hidden_ = true;
   }
 
   std::optional<HandPointer> Hand() override {
@@ -129,13 +130,36 @@ class PageHost final : public RealTimeHost {
   }
 
  private:
+  // The driver's pointer lies over the canvas on a canvas of its own, so that
+  // the picture's canvas holds what the program drew and nothing more.
+  void PlacePointer(const Frame& frame, const std::array<std::array<uint8_t, 3>, 16>& rgb) {
+    if (!frame.pointer) {
+      page::PlacePointer(nullptr, 0, 0, Point{}, picture_);
+      return;
+    }
+    const Point tip = *frame.pointer;
+    // Cut at the picture's edges, as the driver's pointer was at the screen's.
+    const int width = std::min(kDriverPointerWidth, frame.width - tip.x);
+    const int height = std::min(kDriverPointerHeight, frame.height - tip.y);
+    pointer_rgba_.assign(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4, 0);
+    for (int dy = 0; dy < height; ++dy)
+      for (int dx = 0; dx < width; ++dx)
+        if (const auto colour = DriverPointerPixel(dx, dy)) {
+          uint8_t* const out = &pointer_rgba_[(static_cast<size_t>(dy) * width + dx) * 4];
+          std::copy(rgb[*colour].begin(), rgb[*colour].end(), out);
+          out[3] = 255;
+        }
+    page::PlacePointer(pointer_rgba_.data(), width, height, tip, picture_);
+  }
+
   PictureArea Area() const { return FillPicture(page_.width, page_.height, picture_.width, picture_.height); }
   Point PictureAt(Point client) const { return PicturePixelAt(Area(), picture_.width, picture_.height, client); }
 
   WindowSize picture_;  // the picture the canvas shows (none: 0 x 0)
   WindowSize page_;     // the page's size when it was last shown
   std::vector<uint8_t> rgba_;
-  bool pointer_shown_ = true;
+  bool system_pointer_hidden_ = false;
+  std::vector<uint8_t> pointer_rgba_;
   StringSink console_;
 };
 
