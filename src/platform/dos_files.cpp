@@ -28,10 +28,7 @@ std::string NotPlain(const struct stat& info, size_t max_bytes) {
 
 std::optional<std::string> FindWithoutCase(const std::string& base, const std::string& relative) {
   std::string found = base;
-  for (size_t start = 0, end; start < relative.size(); start = end + 1) {
-    end = std::min(relative.find('/', start), relative.size());
-    const std::string part = relative.substr(start, end - start);
-    if (part.empty()) continue;
+  for (const std::string& part : PathParts(relative)) {
     if (Exists(JoinPath(found, part))) {
       found = JoinPath(found, part);
       continue;

@@ -1,6 +1,6 @@
 // Paths as plain strings and the few questions the program asks of a folder,
-// answered by POSIX calls: std::filesystem would add a tenth to the page's
-// program for the same answers.
+// answered by POSIX calls: std::filesystem brings much of its library into the
+// page's program for the same answers.
 #pragma once
 
 #include <string>
@@ -12,6 +12,8 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 std::string FileNameOf(const std::string& path);
 // The folder holding path: "." for a bare name.
 std::string FolderOf(const std::string& path);
+// The names between the '/'s, the empty ones left out.
+std::vector<std::string> PathParts(const std::string& path);
 
 // Whether something is there, following links; false too when it cannot be told.
 bool Exists(const std::string& path);

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "platform/file_paths.h"
 
 namespace {
@@ -12,13 +10,10 @@ namespace {
 // path, from the kernel, has no links to follow.
 std::string NormalJoin(const std::string& folder, const std::string& relative) {
   std::vector<std::string> parts;
-  const std::string path = folder + "/" + relative;
-  for (size_t start = 0, end; start < path.size(); start = end + 1) {
-    end = std::min(path.find('/', start), path.size());
-    const std::string part = path.substr(start, end - start);
+  for (const std::string& part : PathParts(folder + "/" + relative)) {
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
+    } else if (part != ".") {
       parts.push_back(part);
     }
   }

@@ -23,6 +23,10 @@ TEST(FilePathsTest, AgreeWithTheLibrarysPaths) {
     if (!path.empty() && path.back() != '/') {
       EXPECT_EQ(FolderOf(path), place.has_parent_path() ? place.parent_path().string() : ".");
     }
+    std::vector<std::string> parts;
+    for (const fs::path& part : place)
+      if (!part.empty() && part != "/") parts.push_back(part.string());
+    EXPECT_EQ(PathParts(path), parts);
     for (const std::string name : {"song.pic", "help/x.hlp", "/abs", ""})
       EXPECT_EQ(JoinPath(path, name), (place / name).string()) << name;
   }
