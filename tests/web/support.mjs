@@ -104,10 +104,13 @@ export async function startSoundServer() {
 }
 
 // Records what reaches the sound server's speakers; resolves once it records,
-// to a function that stops and gives the samples, mono 16-bit at 48 kHz.
+// to a function that stops and gives the samples, mono 16-bit at 48 kHz. The
+// recorder asks for a long latency: one that falls behind on a busy machine
+// loses what the server could not hand it, which would look like a gap in
+// what was played.
 export async function listenToSpeakers() {
   const recorder = spawn("parec", [`--server=${soundServer}`, "--device=speakers.monitor", "--raw", "--format=s16le",
-                                   "--rate=48000", "--channels=1", "--latency-msec=10"], { stdio: ["ignore", "pipe", "pipe"] });
+                                   "--rate=48000", "--channels=1", "--latency-msec=250"], { stdio: ["ignore", "pipe", "pipe"] });
   const chunks = [];
   recorder.stdout.on("data", (chunk) => chunks.push(chunk));
   const ended = new Promise((resolve) => recorder.on("close", resolve));
@@ -176,7 +179,10 @@ function launchFirefox(env, { touchScreen }) {
 // A browser of the engine under test (or another), playing its sound to the
 // tests' own sound server; touchScreen: its pages may be a phone's.
 export async function launchBrowser({ which = engine, touchScreen = false } = {}) {
-  const env = { ...process.env, PULSE_SERVER: await startSoundServer() };
+  // A home of its own: what a browser downloads unasked, or keeps there, never lands in the user's.
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-home-"));
+  process.on("exit", () => fs.rmSync(home, { recursive: true, force: true }));
+  const env = { ...process.env, HOME: home, PULSE_SERVER: await startSoundServer() };
   if (which === "firefox") return launchFirefox(env, { touchScreen });
   if (which === "webkit") return launchWebKit({ ...env, DISPLAY: await startDisplay() });
   return launchChromium(env);

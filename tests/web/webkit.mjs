@@ -172,7 +172,14 @@ class WebKitPage {
       Promise.resolve().then(() => (${fn})(...Array.from(arguments).slice(0, -1)))
         .then((value) => done({ value, errors: (window.__pageErrors || []).splice(0) }),
               (error) => done({ error: String(error && error.stack || error) }));`;
-    const answer = await this.driver.executeAsyncScript(script, ...args);
+    let answer;
+    try {
+      answer = await this.driver.executeAsyncScript(script, ...args);
+    } catch (error) {
+      // A dialog still open refuses every script until it is answered.
+      if (error.name === "UnexpectedAlertOpenError") throw new DialogOpened();
+      throw error;
+    }
     // A dialog the page opened meanwhile ends the script with no answer.
     if (answer === null) throw new DialogOpened();
     if (answer.error) throw new Error(answer.error);

@@ -9,6 +9,9 @@ const kSampleRate = 48000;
 // A browser whose sound takes longer than this to resume keeps it running
 // rather than let it rest after a quiet while.
 const kQuickResumeMs = 50;
+// A browser that keeps the sound off never says so: a resume unanswered this
+// long is taken for that. Firefox takes about a second to resume, more when busy.
+const kSoundRefusedMs = 3000;
 // A notice about the page's own work stays this long, then fades.
 const kNoticeMs = 6000;
 const kFirstStepsMs = 20000;
@@ -34,7 +37,11 @@ const Plinkart = {
   canvas: document.getElementById("screen"),
   note: document.getElementById("note"),
 
-  say(text) { Plinkart.note.textContent = text; },
+  // The whole line stays in its title where a desktop's bar cuts it short.
+  say(text) {
+    Plinkart.note.textContent = text;
+    Plinkart.note.title = text;
+  },
   // One line about the page's own work (storage, links, files), kept apart
   // from the sound's, over the top of the picture until it fades.
   warn(text) { Plinkart.fading(document.getElementById("notice"), text, kNoticeMs); },
@@ -235,8 +242,8 @@ const Plinkart = {
       setTimeout(() => {
         if (this.state !== "starting") return;
         this.state = "blocked";
-        Plinkart.say("The browser keeps the sound off: allow sound for this page (address bar), then press a key.");
-      }, 1000);
+        Plinkart.say("The browser keeps the sound off: allow sound for this page, then press a key.");
+      }, kSoundRefusedMs);
     },
 
     // One resume is asked at a time: a browser that never answers (no sound
