@@ -24,7 +24,7 @@ inline TextSink& operator<<(TextSink& sink, std::string_view text) {
 class StringSink : public TextSink {
  public:
   void Write(std::string_view text) override { text_ += text; }
-  const std::string& str() const { return text_; }
+  const std::string& Text() const { return text_; }
   void Clear() { text_.clear(); }
 
  private:

@@ -159,7 +159,7 @@ TEST(Editor, EscAtAQuestionCancelsOnlyThatCommand) {
     EXPECT_EQ(Grid.ColumnCount, 40) << c.what;
     EXPECT_EQ(Grid.RowCount, 30) << c.what;
     EXPECT_EQ(Grid.DotSize, 6) << c.what;
-    EXPECT_EQ(run.console.str().find("PLINKART"), run.console.str().rfind("PLINKART")) << c.what;
+    EXPECT_EQ(run.console.Text().find("PLINKART"), run.console.Text().rfind("PLINKART")) << c.what;
   }
 }
 

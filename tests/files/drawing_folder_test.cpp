@@ -28,7 +28,7 @@ std::string RunToEsc() {
   StringSink console;
   HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", WithConsole(console)));
   EXPECT_EQ(RunProgram(platform, ""), 0);
-  return console.str();
+  return console.Text();
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ TEST(DrawingFolder, AFileInTheWayEndsTheProgramWithExitCodeOne) {
   StringSink console;
   HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", WithConsole(console)));
   EXPECT_EQ(RunProgram(platform, ""), 1);
-  EXPECT_EQ(console.str(), std::string(kFirstStartLine) +
+  EXPECT_EQ(console.Text(), std::string(kFirstStartLine) +
                                "Sorry, I tried to make .\\drawing directory but failed.\n"
                                "Please clear the problem and try again.\n");
 }

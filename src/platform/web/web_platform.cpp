@@ -122,7 +122,7 @@ class PageHost final : public RealTimeHost {
   void Finish() override {
     std::vector<uint32_t> code_points;
     // Line ends and the rest of ASCII stand as they are, as on a terminal.
-    for (char c : console_.str()) {
+    for (char c : console_.Text()) {
       const auto byte = static_cast<uint8_t>(c);
       code_points.push_back(byte < 128 ? byte : Cp437ToUnicode(byte));
     }
