@@ -1,12 +1,23 @@
 // What the largest share link Chromium takes (2 MB of address) costs the tab
-// that opens it, in headless Chromium: the renderer's added memory (its peak
-// resident size, less that of the same page opened without the link) and the
-// longest task. The link is the worst a link can be: gzip of
-// nothing but spaces, about a thousand bytes unpacked from one.
+// that opens it, in headless Chromium: the tab's added memory (its renderer's
+// peak resident size, less that of the same page opened without the link;
+// also all renderers', the browser's own pages among them) and the longest
+// task, with every task over 100 ms. The link is the worst a link can be:
+// gzip of nothing but spaces, about a thousand bytes unpacked from one.
+//
+// The browser is driven by no debugger, as a visitor's is: a debugger is sent
+// the whole address at each change of the page's state and costs the tab more
+// than the page does. A script of the bench's own, first in the page, watches
+// the tasks and posts them back once the program runs; the address, too long
+// for a command line, is opened by a page that goes there.
 //   node bench/web_link.mjs [RUNS]     (after scripts/web.sh --build and npm ci in tests/web)
+import { spawn } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
 import zlib from "node:zlib";
-import { launchBrowser, serveSite } from "../tests/web/support.mjs";
+import { site, startSoundServer } from "../tests/web/support.mjs";
 
 const runs = Number(process.argv[2] || 5);
 const kLargestAddress = 2 * 1024 * 1024;  // Chromium's limit on an address's length
@@ -29,49 +40,113 @@ function largestBomb(room) {
   });
 }
 
-const served = await serveSite();
-const prefix = `${served.url}#name=bomb&pic=`;
+const kWatcher = `
+window.longTasks = [];
+new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map(({ startTime, duration }) => ({ startTime, duration }))))
+  .observe({ type: "longtask" });
+const waiting = setInterval(() => {
+  if (!(typeof Plinkart === "object" && Plinkart.running)) return;
+  clearInterval(waiting);
+  setTimeout(() => fetch("/bench/report", { method: "POST", body: JSON.stringify({
+    tasks: window.longTasks, said: document.getElementById("notice").textContent }) }), 1000);
+}, 50);`;
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
+
+let address = "";   // where the next visit goes
+let reported = null;
+const server = http.createServer((request, response) => {
+  const name = new URL(request.url, "http://x").pathname;
+  const send = (type, body) => response.writeHead(200, { "Content-Type": type }).end(body);
+  if (name === "/bench/report") {
+    let body = "";
+    request.on("data", (data) => { body += data; });
+    request.on("end", () => { response.end(); reported(JSON.parse(body)); });
+  } else if (name === "/bench/go.html") {
+    send("text/html", `<script src="go.js"></script>`);
+  } else if (name === "/bench/go.js") {
+    send("text/javascript", `location.href = ${JSON.stringify(address)};`);
+  } else if (name === "/bench/watcher.js") {
+    send("text/javascript", kWatcher);
+  } else {
+    const file = path.join(site, name === "/" ? "index.html" : path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) return response.writeHead(404).end();
+    let body = fs.readFileSync(file);
+    if (name === "/") body = body.toString().replace("<head>", `<head><script src="bench/watcher.js"></script>`);
+    send(kTypes[path.extname(file)] || "application/octet-stream", body);
+  }
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+const soundServer = await startSoundServer();
+
+const prefix = `${url}#name=bomb&pic=`;
 const bomb = await largestBomb(kLargestAddress - prefix.length - 1);
 const data = bomb.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
 const link = prefix + data;
 console.log(`link: ${link.length} characters, ${bomb.length} bytes packed, about ${Math.round(bomb.length * 1.03)} KB unpacked`);
 
 const kib = (text, field) => Number(text.match(new RegExp(field + ":\\s*(\\d+) kB"))[1]);
+const childrenOf = (pid) => fs.readdirSync("/proc").filter((entry) => /^\d+$/.test(entry)).filter((entry) => {
+  try {
+    return fs.readFileSync(`/proc/${entry}/stat`, "utf8").replace(/^.*\) /, "").split(" ")[1] === String(pid);
+  } catch (error) {
+    return false;  // ended meanwhile
+  }
+}).map(Number);
+const descendants = (pid) => childrenOf(pid).flatMap((child) => [child, ...descendants(child)]);
 
-// A visit in a fresh browser: the renderers' peak resident size, the longest
-// task, and the notice, once the program runs.
-async function visit(url) {
-  const browser = await launchBrowser();
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => {
-    window.longTasks = [];
-    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((task) => task.duration)))
-      .observe({ type: "longtask" });
-  });
-  await page.goto(url, { waitUntil: "domcontentloaded", timeout: 120000 });
-  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 120000 });
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  const session = await browser.target().createCDPSession();
-  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
-  const peak = processInfo.filter((process) => process.type === "renderer")
-    .reduce((sum, { id }) => sum + kib(fs.readFileSync(`/proc/${id}/status`, "utf8"), "VmHWM"), 0);
-  const longest = Math.max(0, ...(await page.evaluate(() => window.longTasks)));
-  const said = await page.evaluate(() => document.getElementById("notice").textContent);
-  await browser.close();
-  return { peak, longest, said };
+// A visit in a fresh browser: the renderers' peak resident sizes, the long
+// tasks, and the notice, a second after the program runs.
+async function visit(to) {
+  address = to;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-bench-"));
+  const browser = spawn("/usr/bin/chromium", ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+    "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    `--user-data-dir=${profile}`, `${url}bench/go.html`], { stdio: "ignore", detached: true, env: { ...process.env, PULSE_SERVER: soundServer } });
+  const { tasks, said } = await new Promise((resolve) => { reported = resolve; });
+  const renderers = descendants(browser.pid).map((pid) => {
+    try {
+      const command = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      if (!command.includes("--type=renderer")) return null;
+      // The browser's own pages (its tab strip, its new tab page) run in renderers of their own.
+      return { own: /--top-chrome-webui|--extension-process/.test(command),
+               peak: kib(fs.readFileSync(`/proc/${pid}/status`, "utf8"), "VmHWM") };
+    } catch (error) {
+      return null;  // ended meanwhile
+    }
+  }).filter(Boolean);
+  // The browser and its helpers, a process group of their own.
+  const ended = new Promise((resolve) => browser.once("exit", resolve));
+  process.kill(-browser.pid);
+  await ended;
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+  return {
+    peak: renderers.reduce((sum, renderer) => sum + renderer.peak, 0),
+    tabPeak: Math.max(0, ...renderers.filter((renderer) => !renderer.own).map((renderer) => renderer.peak)),
+    longest: Math.max(0, ...tasks.map((task) => task.duration)),
+    tasks,
+    said,
+  };
 }
 
-const added = [], longest = [], plainLongest = [], refused = [];
+const added = [], tabAdded = [], longest = [], plainLongest = [], refused = [];
+const over100 = (tasks) => tasks.filter((task) => task.duration > 100)
+  .map((task) => `${Math.round(task.duration)} ms at ${(task.startTime / 1000).toFixed(1)} s`).join(", ");
 for (let run = 0; run < runs; ++run) {
-  const plain = await visit(served.url);
+  const plain = await visit(url);
   const linked = await visit(link);
   added.push((linked.peak - plain.peak) / 1024);
+  tabAdded.push((linked.tabPeak - plain.tabPeak) / 1024);
   longest.push(linked.longest);
   plainLongest.push(plain.longest);
   refused.push(linked.said);
+  console.log(`run ${run + 1}: tasks over 100 ms with the link: ${over100(linked.tasks) || "none"}; without: ${over100(plain.tasks) || "none"}`);
 }
 console.log(`said: ${refused[0]}`);
-console.log(`tab's added memory: median ${median(added).toFixed(1)} MB (max ${Math.max(...added).toFixed(1)}, ${runs} runs)`);
+console.log(`tab's added memory: median ${median(tabAdded).toFixed(1)} MB (max ${Math.max(...tabAdded).toFixed(1)}, ${runs} runs); ` +
+            `all renderers': median ${median(added).toFixed(1)} MB`);
 console.log(`longest task: median ${median(longest).toFixed(0)} ms (max ${Math.max(...longest).toFixed(0)}, ${runs} runs); ` +
             `the same page without the link: median ${median(plainLongest).toFixed(0)} ms`);
-served.server.close();
+server.close();
+process.exit(0);  // the sound server is the test support's, ended with the process

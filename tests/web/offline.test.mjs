@@ -77,10 +77,15 @@ function serveAsHost(folder) {
 const siteCaches = (page) => page.evaluate(async () =>
   (await caches.keys()).filter((name) => name.startsWith("plinkart-") && name !== "plinkart-visits"));
 
-test("a first visit transfers each file once, and a new version reaches the next visit whole", async () => {
+test("a first visit transfers each file once, and a new version reaches the next visit whole", async (t) => {
   const folder = freshFolder();
   fs.cpSync(site, folder, { recursive: true });
   const host = await serveAsHost(folder);
+  // Stopped however the test ends: a server left listening keeps the test file from ending.
+  t.after(() => {
+    host.server.close();
+    host.server.closeAllConnections();
+  });
   const page = await context.browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
@@ -112,5 +117,4 @@ test("a first visit transfers each file once, and a new version reaches the next
   assert.equal(await page.evaluate(() => window.siteVersion), 2, "the next visit has the new version");
   assert.deepEqual(page.errors, []);
   await page.close();
-  host.server.close();
 });

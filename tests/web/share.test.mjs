@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { after, before, test } from "node:test";
-import { lacks, launchBrowser, nextEngine, openProgram, programShown, servedInChromium, sleep } from "./support.mjs";
+import { lacks, launchBrowser, nextEngine, openProgram, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
 let friend;  // a second profile, with nothing kept, in another engine
@@ -79,6 +79,8 @@ test("a full drawing with a 300-entry flash path arrives byte for byte and plays
 
   const other = await openProgram(friend, link);
   assert.equal(await other.$eval("#notice", (line) => line.hidden), true);
+  // Read, the link leaves the address: a reload is not a second visit by it.
+  assert.equal(await other.evaluate(() => location.href), link.split("#")[0]);
   const stored = await other.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/full.pic")));
   assert.equal(stored, sent.text);
   // No title show: the drawing stands at once, and the players play it.
@@ -98,11 +100,11 @@ test("a full drawing with a 300-entry flash path arrives byte for byte and plays
     FS.writeFile("/home/web_user/drawing/full.pic", "s 2 2\n");
     return Plinkart.storage.settled();
   });
-  await again.reload();
-  await programShown(again);
-  assert.equal(await again.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/full-2.pic"))),
-               sent.text);
   await again.close();
+  const third = await openProgram(friend, link);
+  assert.equal(await third.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/full-2.pic"))),
+               sent.text);
+  await third.close();
 });
 
 test("a damaged or cut-off link opens the empty editor with one line saying so", async () => {

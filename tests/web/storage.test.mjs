@@ -217,15 +217,20 @@ test("a share link opened over a drawing never saved keeps that drawing in the d
   await page.keyboard.press("F4");
   await page.keyboard.type("GARDEN");
   await page.keyboard.press("Enter");
-  await sleep(500);
+  await page.waitForFunction(() => /GARDEN/.test(Plinkart.files.current().name));
   const link = await page.evaluate(() => Plinkart.share.link());
   await paint(page);
   const working = await page.evaluate(() => Plinkart.files.current().text);
   await page.waitForFunction((text) => Plinkart.storage.work && Plinkart.storage.work.text === text, {}, working);
 
   // Pasted into the same tab: a new visit, as the address bar would make it.
-  await page.evaluate((link) => { location.hash = link.split("#")[1]; }, link);
-  await page.waitForFunction(() => Plinkart.running && /GARDEN/.test(Plinkart.files.current().name), { timeout: 30000 });
+  // The drawing open before is GARDEN too: only a page without the mark is the new visit.
+  await page.evaluate((link) => {
+    window.visitBefore = true;
+    location.hash = link.split("#")[1];
+  }, link);
+  await page.waitForFunction(() => !window.visitBefore && typeof Plinkart === "object" && Plinkart.running &&
+                                   /GARDEN/.test(Plinkart.files.current().name), { timeout: 30000 });
   const said = await notice(page);
   const [, name] = said.match(/kept as (\S+\.pic) \(F4, then \S+\)/) || [];
   assert.ok(name, said);

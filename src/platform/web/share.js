@@ -13,12 +13,17 @@ Plinkart.share = {
     return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream("gzip"))).arrayBuffer());
   },
 
-  // Unpacks a link's drawing a little at a time, and stops as soon as it
-  // holds more than a drawing can, whatever the link says: deflate makes up
-  // to about a thousand bytes of one, so an input slice unpacks to under a
-  // megabyte, and the tab never holds more than that beside the drawing.
-  async unpacked(bytes) {
+  // Unpacks a link's drawing (its URL-safe base64) a little at a time, and
+  // stops as soon as it holds more than a drawing can, whatever the link
+  // says: deflate makes up to about a thousand bytes of one, so an input
+  // slice unpacks to under a megabyte, and the tab never holds more than that
+  // beside the drawing. The text is decoded a piece at a time as the reader
+  // takes it, the page answering between pieces: the largest link a browser
+  // takes is 2 MB of text, and most of a bomb is never decoded.
+  async unpacked(text) {
+    const kPieceChars = 64 * 1024;  // a multiple of 4: each piece decodes alone
     const kSliceBytes = 512;
+    if (!/^[A-Za-z0-9_-]*$/.test(text)) throw Plinkart.share.unreadable("it holds letters no link of ours has");
     const largest = Plinkart.ask("plinkart_largest_drawing");
     const stream = new DecompressionStream("gzip");
     const writer = stream.writable.getWriter();
@@ -37,8 +42,12 @@ Plinkart.share = {
     })();
     reading.catch(() => {});  // awaited below, unless a write failed first
     try {
-      for (let at = 0; at < bytes.length && size <= largest; at += kSliceBytes)
-        await writer.write(bytes.subarray(at, at + kSliceBytes));
+      for (let at = 0; at < text.length && size <= largest; at += kPieceChars) {
+        if (at > 0) await new Promise((resolve) => setTimeout(resolve, 0));
+        const bytes = Plinkart.share.fromBase64(text.slice(at, at + kPieceChars));
+        for (let i = 0; i < bytes.length && size <= largest; i += kSliceBytes)
+          await writer.write(bytes.subarray(i, i + kSliceBytes));
+      }
       if (size <= largest) await writer.close();
       await reading;
     } catch (error) {
@@ -57,19 +66,11 @@ Plinkart.share = {
     return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   },
 
-  // Decoded a piece at a time, the page answering between pieces: the
-  // largest link a browser takes is 2 MB of text.
-  async fromBase64(text) {
-    const kPieceChars = 256 * 1024;  // a multiple of 4: each piece decodes alone
-    if (!/^[A-Za-z0-9_-]*$/.test(text)) throw Plinkart.share.unreadable("it holds letters no link of ours has");
-    const bytes = new Uint8Array(Math.floor(text.length * 3 / 4));
-    let size = 0;
-    for (let at = 0; at < text.length; at += kPieceChars) {
-      const binary = atob(text.slice(at, at + kPieceChars).replace(/-/g, "+").replace(/_/g, "/"));
-      for (let i = 0; i < binary.length; ++i) bytes[size++] = binary.charCodeAt(i);
-      if (at + kPieceChars < text.length) await new Promise((resolve) => setTimeout(resolve, 0));
-    }
-    return bytes.subarray(0, size);
+  fromBase64(text) {
+    const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
   },
 
   // The page's address with the current drawing in its fragment.
@@ -112,13 +113,24 @@ Plinkart.share = {
     }
   },
 
+  // A fragment's drawing (its "pic" field, as it is: nothing in base64 needs
+  // decoding from a URL, and decoding megabytes of it would stall the page)
+  // and its other fields; null when it holds no drawing.
+  fields(fragment) {
+    const parts = fragment.split("&");
+    const pic = parts.find((part) => part.startsWith("pic="));
+    if (pic === undefined) return null;
+    return { pic: pic.slice(4), others: new URLSearchParams(parts.filter((part) => part !== pic).join("&")) };
+  },
+
   // Reads the drawing of the address's fragment, if any, before the program starts.
   async readLink() {
-    const fragment = new URLSearchParams(location.hash.slice(1));
-    if (!fragment.has("pic")) return;
+    const fields = Plinkart.share.fields(addressFragment);
+    addressFragment = "";  // up to 2 MB, read once
+    if (!fields) return;
     try {
-      const bytes = await Plinkart.share.unpacked(await Plinkart.share.fromBase64(fragment.get("pic")));
-      Plinkart.share.pending = { name: fragment.get("name") || "", bytes };
+      const bytes = await Plinkart.share.unpacked(fields.pic);
+      Plinkart.share.pending = { name: fields.others.get("name") || "", bytes };
     } catch (error) {
       const why = error.plain ? error.message : "it is damaged";
       Plinkart.warn("The link could not be read (" + why + "): it may have been cut off or changed.");
@@ -172,7 +184,9 @@ Plinkart.share = {
     // A link pasted into the address bar of an open page opens as a new
     // visit would, once the drawing as it stands is kept.
     window.addEventListener("hashchange", async () => {
-      if (!new URLSearchParams(location.hash.slice(1)).has("pic")) return;
+      const address = location.href;
+      const at = address.indexOf("#");
+      if (at < 0 || !Plinkart.share.fields(address.slice(at + 1))) return;
       await Plinkart.storage.keepWork();
       location.reload();
     });

@@ -5,6 +5,18 @@
 // (plinkart.js, plinkart.wasm) runs in the page's thread and hands control
 // back here in every wait.
 
+// A share link's address is up to 2 MB long, and the browser handles the whole
+// of it again at each change of the page's state while it is there (and a
+// reload would open the link again): the page takes the fragment out of the
+// address once, before anything else reads it, and keeps it here for share.js.
+let addressFragment = (() => {
+  const address = location.href;
+  const at = address.indexOf("#");
+  if (at < 0) return "";
+  history.replaceState(null, "", address.slice(0, at));
+  return address.slice(at + 1);
+})();
+
 const kSampleRate = 48000;
 // A browser whose sound takes longer than this to resume keeps it running
 // rather than let it rest after a quiet while.
