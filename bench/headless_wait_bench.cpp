@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <sstream>
 #include <string>
 
 #include "app/startup.h"
@@ -29,7 +28,7 @@ void IdleWait(benchmark::State& state) {
   EnterScratchFolder();
   const std::string keys = "m wait:" + std::to_string(state.range(0)) + " Esc";
   for (auto _ : state) {
-    std::ostringstream console;
+    StringSink console;
     HeadlessOptions options;
     options.script = ParseKeyScript(keys);
     options.seed = 1;

@@ -46,9 +46,9 @@ set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site}
                       LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.txt)
 # ASYNCIFY lets the program wait in the browser's event loop. It must assume
 # that any indirect call may reach a wait, which doubles the code it touches;
-# the remove list names what never waits: the library's strings, streams,
-# locales, files and containers, printf and malloc, and the lowest layers
-# that draw into memory and shape sound.
+# the remove list names what never waits: the library's strings and
+# containers, printf and malloc, and the lowest layers that draw into memory
+# and shape sound.
 target_link_options(plinkart PRIVATE
   -Oz
   -fexceptions

@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -17,6 +15,7 @@
 #include "files/drawing_folder.h"
 #include "files/file_chooser.h"
 #include "grid/song_grid.h"
+#include "platform/file_paths.h"
 #include "platform/machine.h"
 #include "platform/numbered_file.h"
 #include "platform/printer_port.h"
@@ -144,7 +143,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_store_drawing(const char* n
   InHome();
   if (!IsPlainFileName(name)) return Answer("not a name for the drawing folder");
   mkdir(kDrawingFolder, 0777);  // a refusal shows in the write
-  return Answer(WriteWholeFile(std::filesystem::path(kDrawingFolder) / name, std::string(bytes, size)));
+  return Answer(WriteWholeFile(JoinPath(kDrawingFolder, name), std::string(bytes, size)));
 }
 
 // A download's name: "plinkart-NNN.<extension>".

@@ -4,7 +4,7 @@
 
 #include "app/status_line.h"
 
-bool ShowClosingScreen(std::ostream& out) {
+bool ShowClosingScreen(TextSink& out) {
   const std::string lines[] = {
       std::string(29, ' ') + "PLINKART 1.0" + std::string(8, ' '),
       std::string(18, ' ') + std::string(kMakersNotice).substr(kMakersNotice[0] == ' ' ? 2 : 0),
@@ -27,6 +27,5 @@ bool ShowClosingScreen(std::ostream& out) {
       "  -- the Plinkart project",
   };
   for (const std::string& line : lines) out << line << "\n";
-  out.flush();
-  return out.good();
+  return out.Flush();
 }

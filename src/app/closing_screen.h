@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ostream>
+#include "platform/text_sink.h"
 
 // The page of text left on the terminal when the program ends; false when it
 // could not be written.
-bool ShowClosingScreen(std::ostream& out);
+bool ShowClosingScreen(TextSink& out);

@@ -1,8 +1,6 @@
 #include "app/configuration.h"
 
 #include <charconv>
-#include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,7 +10,9 @@
 #include "grid/song_grid.h"
 #include "music/flash_path.h"
 #include "music/players.h"
+#include "platform/file_paths.h"
 #include "platform/quoted_text.h"
+#include "platform/text_sink.h"
 #include "toolkit/help_viewer.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_settings.h"
@@ -63,15 +63,15 @@ bool WholeNumber(const std::string& line, int& number) {
 
 void ReadTables(const std::vector<std::string>& lines) {
   const std::vector<Entry> entries = Entries();
-  const std::string file = std::filesystem::path(ConfigFilePath()).filename().string();
+  const std::string file = FileNameOf(ConfigFilePath());
   for (size_t i = 0; i < entries.size() && kSwitchLines + i < lines.size(); ++i) {
     const std::string& line = lines[kSwitchLines + i];
     int number = 0;
     if (WholeNumber(line, number) && number >= 0 && number <= entries[i].highest) {
       *entries[i].value = static_cast<uint8_t>(number);
     } else {
-      std::cerr << "plinkart: " << file << " line " << kSwitchLines + i + 1 << ": \"" << QuotedExcerpt(line) << "\" is not a "
-                << entries[i].what << "; the default " << int(*entries[i].value) << " is kept\n";
+      Complain(file + " line " + std::to_string(kSwitchLines + i + 1) + ": \"" + QuotedExcerpt(line) + "\" is not a " +
+               entries[i].what + "; the default " + std::to_string(*entries[i].value) + " is kept");
     }
   }
   for (int pitch_class = 1; pitch_class <= kPitchClasses; ++pitch_class)

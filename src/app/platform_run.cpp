@@ -1,9 +1,9 @@
 #include "app/platform_run.h"
 
-#include <iostream>
 #include <stdexcept>
 
 #include "app/startup.h"
+#include "platform/text_sink.h"
 
 int RunOnPlatform(const std::function<std::unique_ptr<Platform>()>& make,
                   const std::function<std::string(Platform&)>& picture,
@@ -14,7 +14,7 @@ int RunOnPlatform(const std::function<std::unique_ptr<Platform>()>& make,
     platform->Finish();
     return finished ? finished(code) : code;
   } catch (const std::runtime_error& e) {
-    std::cerr << "plinkart: " << e.what() << "\n";
+    Complain(e.what());
     return 1;
   }
 }

@@ -1,11 +1,11 @@
 #include "app/print_command.h"
 
-#include <filesystem>
 #include <string>
 
 #include "app/status_line.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
+#include "platform/file_paths.h"
 #include "platform/machine.h"
 #include "platform/printer_port.h"
 #include "toolkit/display.h"
@@ -27,7 +27,7 @@ void PrintDrawing(PrintMode mode) {
   };
   std::string text = message(Printer().Path());
   if (Gfx().TextWidth(text) > Display.BoxRight - Display.BoxLeft)
-    text = message(std::filesystem::path(Printer().Path()).filename().string());
+    text = message(FileNameOf(Printer().Path()));
   PromptText(1, 10, 10, text);
   Toolkit.QuitRequested = false;  // Esc here only closes the message
 }

@@ -1,7 +1,5 @@
 #include "app/startup.h"
 
-#include <iostream>
-
 #include "app/closing_screen.h"
 #include "app/configuration.h"
 #include "app/demo_mode.h"
@@ -17,6 +15,7 @@
 #include "music/flash_path.h"
 #include "music/players.h"
 #include "platform/machine.h"
+#include "platform/text_sink.h"
 #include "toolkit/clock.h"
 #include "toolkit/display.h"
 #include "toolkit/help_viewer.h"
@@ -39,7 +38,7 @@ int ShutDown(Platform& platform) {
   Gfx().CloseGraph();
   platform.SpeakerOff();
   if (ShowClosingScreen(platform.Console())) return 0;
-  std::cerr << "plinkart: the closing page could not be written to standard output\n";
+  Complain("the closing page could not be written to standard output");
   return 1;
 }
 

@@ -5,9 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <map>
-#include <system_error>
 #include <vector>
 
 #include "files/drawing_folder.h"
@@ -17,12 +15,11 @@
 #include "music/calibration.h"
 #include "music/flash_path.h"
 #include "platform/dos_files.h"
+#include "platform/file_paths.h"
 #include "toolkit/beep.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/toolkit_state.h"
-
-namespace fs = std::filesystem;
 
 DrawingFileState DrawingFiles;
 
@@ -145,17 +142,17 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }
 
 void WriteDrawingFile(const std::string& stored_name) {
-  const std::string reason = WriteWholeFile(fs::path(kDrawingFolder) / stored_name, DrawingText());
+  const std::string reason = WriteWholeFile(JoinPath(kDrawingFolder, stored_name), DrawingText());
   if (!reason.empty()) Answer(1, "Can't save " + stored_name + ": " + reason + ". Press a key ");
 }
 
 }  // namespace
 
-std::string ReadWholeFile(const fs::path& path, std::string& text) {
+std::string ReadWholeFile(const std::string& path, std::string& text) {
   return ReadPlainFile(path, kLargestDrawingBytes, text);
 }
 
-std::string WriteWholeFile(const fs::path& path, const std::string& text) {
+std::string WriteWholeFile(const std::string& path, const std::string& text) {
   std::string reason;
   ReplaceFile(path, text, reason);
   return reason;
@@ -235,12 +232,11 @@ void LoadDrawing(DrawingKind kind, const std::string& name) {
     return;
   }
   const std::string stored = FindStoredName(file_name);
-  const fs::path path = fs::path(kDrawingFolder) / stored;
+  const std::string path = JoinPath(kDrawingFolder, stored);
   // What is no plain file (nothing, a folder, a FIFO, a device) cannot be
   // opened and fails quietly; a file that is there and cannot be read (too
   // large to be a drawing, a read error) says why.
-  std::error_code error;
-  const bool plain = !stored.empty() && fs::is_regular_file(path, error);
+  const bool plain = !stored.empty() && IsPlainFile(path);
   std::string text, reason = "no plain file";
   if (plain) reason = ReadWholeFile(path, text);
   if (!reason.empty()) {

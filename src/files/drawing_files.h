@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 
 enum DrawingKind { Picture, Template };
@@ -44,7 +43,7 @@ void LoadDrawing(DrawingKind kind, const std::string& name);
 
 // Reads a whole drawing file: only a plain file of a drawing's size. Gives the
 // reason it cannot be read, empty when it was.
-std::string ReadWholeFile(const std::filesystem::path& path, std::string& text);
+std::string ReadWholeFile(const std::string& path, std::string& text);
 // Replaces the file whole or not at all (ReplaceFile); gives the reason of a
 // failure, empty on success.
-std::string WriteWholeFile(const std::filesystem::path& path, const std::string& text);
+std::string WriteWholeFile(const std::string& path, const std::string& text);

@@ -1,16 +1,16 @@
 #include "files/drawing_folder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <iostream>
-#include <system_error>
+#include <cstdio>
 
 #include "files/drawing_files.h"
+#include "platform/file_paths.h"
 #include "platform/machine.h"
+#include "platform/text_sink.h"
 #include "toolkit/data_folder.h"
 #include "toolkit/program_exit.h"
-
-namespace fs = std::filesystem;
 
 const char* const kDrawingFolder = "drawing";
 
@@ -35,13 +35,10 @@ bool ByNameAnyCase(const std::string& a, const std::string& b) {
 }
 
 // The plain names of a folder's entries; none when it cannot be read.
-std::vector<std::string> EntryNames(const fs::path& folder) {
+std::vector<std::string> EntryNames(const std::string& folder) {
   std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
+  for (const std::string& name : FolderEntries(folder))
     if (IsPlainFileName(name)) names.push_back(name);
-  }
   std::sort(names.begin(), names.end(), ByNameAnyCase);
   return names;
 }
@@ -50,23 +47,22 @@ std::vector<std::string> EntryNames(const fs::path& folder) {
 std::vector<std::string> LooseDrawings(const std::string& ending) {
   std::vector<std::string> loose;
   for (const std::string& name : EntryNames("."))
-    if (EndsWithAnyCase(name, ending) && fs::is_regular_file(name)) loose.push_back(name);
+    if (EndsWithAnyCase(name, ending) && IsPlainFile(name)) loose.push_back(name);
   return loose;
 }
 
 // Copies each file into the drawing folder unless a file of that name (any
 // case) is there already; gives the names that reached it.
-std::vector<std::string> CopyIntoFolder(const fs::path& from, const std::vector<std::string>& names) {
+std::vector<std::string> CopyIntoFolder(const std::string& from, const std::vector<std::string>& names) {
   std::vector<std::string> copied;
   for (const std::string& name : names) {
     if (!FindStoredName(name).empty()) continue;
-    std::string bytes, reason = ReadWholeFile(from / name, bytes);
-    if (reason.empty()) reason = WriteWholeFile(fs::path(kDrawingFolder) / name, bytes);
+    std::string bytes, reason = ReadWholeFile(JoinPath(from, name), bytes);
+    if (reason.empty()) reason = WriteWholeFile(JoinPath(kDrawingFolder, name), bytes);
     if (reason.empty())
       copied.push_back(name);
     else
-      std::cerr << "plinkart: " << (from / name).string() << " could not be copied into the drawing folder: "
-                << reason << "\n";
+      Complain(JoinPath(from, name) + " could not be copied into the drawing folder: " + reason);
   }
   return copied;
 }
@@ -78,10 +74,7 @@ void MoveLooseDrawings() {
   const std::vector<std::string> copied_templates = CopyIntoFolder(".", templates);
   // A loose file goes only once its copy is safely in the folder.
   for (const auto* copied : {&copied_templates, &copied_pictures}) {
-    for (const std::string& name : *copied) {
-      std::error_code ignored;
-      fs::remove(name, ignored);
-    }
+    for (const std::string& name : *copied) std::remove(name.c_str());
   }
 }
 
@@ -132,8 +125,7 @@ std::string FreeTypeableFileName(const std::string& name, const std::string& end
 
 std::string FindStoredName(const std::string& name) {
   if (!IsPlainFileName(name)) return "";
-  std::error_code error;
-  if (fs::exists(fs::path(kDrawingFolder) / name, error)) return name;
+  if (Exists(JoinPath(kDrawingFolder, name))) return name;
   for (const std::string& entry : EntryNames(kDrawingFolder))
     if (Lower(entry) == Lower(name)) return entry;
   return "";
@@ -149,11 +141,10 @@ std::vector<std::string> StoredDrawings(const std::string& ending) {
 std::string ShippedDrawingsFolder() { return ShippedDataFolder(kDrawingFolder); }
 
 void PrepareDrawingFolder() {
-  std::error_code error;
-  if (fs::is_directory(kDrawingFolder, error)) return;
-  std::ostream& console = Pc().Console();
+  if (IsFolder(kDrawingFolder)) return;
+  TextSink& console = Pc().Console();
   console << "Making directory for song drawings \n";
-  if (!fs::create_directory(kDrawingFolder, error)) {
+  if (mkdir(kDrawingFolder, 0777) != 0) {
     console << "Sorry, I tried to make .\\drawing directory but failed.\n"
             << "Please clear the problem and try again.\n";
     throw ProgramExit{1};

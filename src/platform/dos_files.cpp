@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_paths.h"
 #include "platform/pending_file.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,18 +26,17 @@ std::string NotPlain(const struct stat& info, size_t max_bytes) {
 
 }  // namespace
 
-std::optional<fs::path> FindWithoutCase(const fs::path& base, const fs::path& relative) {
-  fs::path found = base;
-  for (const fs::path& part : relative) {
-    std::error_code error;
-    if (fs::exists(found / part, error)) {
-      found /= part;
+std::optional<std::string> FindWithoutCase(const std::string& base, const std::string& relative) {
+  std::string found = base;
+  for (const std::string& part : PathParts(relative)) {
+    if (Exists(JoinPath(found, part))) {
+      found = JoinPath(found, part);
       continue;
     }
-    std::optional<fs::path> match;
-    for (fs::directory_iterator entry(found, error), end; !error && entry != end; entry.increment(error)) {
-      if (strcasecmp(entry->path().filename().c_str(), part.c_str()) == 0) {
-        match = entry->path();
+    std::optional<std::string> match;
+    for (const std::string& name : FolderEntries(found)) {
+      if (strcasecmp(name.c_str(), part.c_str()) == 0) {
+        match = JoinPath(found, name);
         break;
       }
     }
@@ -47,7 +46,7 @@ std::optional<fs::path> FindWithoutCase(const fs::path& base, const fs::path& re
   return found;
 }
 
-std::string ReadPlainFile(const fs::path& path, size_t max_bytes, std::string& text) {
+std::string ReadPlainFile(const std::string& path, size_t max_bytes, std::string& text) {
   // Looked at before it is opened: opening a device may already do something.
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
@@ -73,7 +72,7 @@ std::string ReadPlainFile(const fs::path& path, size_t max_bytes, std::string& t
   return reason;
 }
 
-bool ReplaceFile(const fs::path& path, const std::string& bytes, std::string& error) {
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
   // Replacing needs only the folder's leave; a file the user made read-only
   // says the user wants it kept.
   if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
@@ -81,7 +80,7 @@ bool ReplaceFile(const fs::path& path, const std::string& bytes, std::string& er
     return false;
   }
   try {
-    PendingFile file(path.string(), /*durable=*/true);
+    PendingFile file(path, /*durable=*/true);
     file.Write(bytes);
     file.Commit();
     return true;
@@ -89,4 +88,15 @@ bool ReplaceFile(const fs::path& path, const std::string& bytes, std::string& er
     error = failure.reason;
     return false;
   }
+}
+
+std::vector<std::string> PlainLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+    start = end + 1;
+  }
+  return lines;
 }

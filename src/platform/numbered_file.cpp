@@ -1,7 +1,9 @@
 #include "platform/numbered_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 std::string NumberedFileName(int number, const std::string& extension) {
   char name[32];
@@ -12,8 +14,9 @@ std::string NumberedFileName(int number, const std::string& extension) {
 std::string FreeNumberedFile(const std::string& extension) {
   for (int number = 1; number <= 999; ++number) {
     const std::string path = NumberedFileName(number, extension);
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) && !error) return path;
+    // Only a name surely free: one that cannot be looked at may be taken.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return path;
   }
   return "";
 }

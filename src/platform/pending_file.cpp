@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+
+#include "platform/file_paths.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ mode_t PermissionsFor(const std::string& path) {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::filesystem::path place(path);
-  return place.has_parent_path() ? place.parent_path().string() : ".";
 }
 
 // A renamed file only reaches the disk's folder entry once the folder is synced.
@@ -39,9 +35,7 @@ FileNotWritten::FileNotWritten(const std::string& path, int error)
     : std::runtime_error("cannot write " + path + ": " + std::strerror(error)), reason(std::strerror(error)) {}
 
 PendingFile::PendingFile(const std::string& path, bool durable) : path_(path), durable_(durable) {
-  temporary_ =
-      (std::filesystem::path(FolderOf(path)) / ("." + std::filesystem::path(path).filename().string() + ".XXXXXX"))
-          .string();
+  temporary_ = JoinPath(FolderOf(path), "." + FileNameOf(path) + ".XXXXXX");
   fd_ = mkstemp(temporary_.data());
   if (fd_ < 0) throw FileNotWritten(path_, errno);
 }

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/text_sink.h"
 
 namespace raster { class Raster; }
 
@@ -88,7 +89,7 @@ class Platform {
   virtual uint32_t RandomSeed() = 0;
 
   // The text screen that is left when graphics mode ends.
-  virtual std::ostream& Console() = 0;
+  virtual TextSink& Console() = 0;
 
   // Words the program puts before its user, for a screen reader (code page
   // 437): the status line, or a question; asking: the program waits for the

@@ -131,7 +131,7 @@ class RealTimePlatform final : public Platform, private HostInput {
     return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
   }
 
-  std::ostream& Console() override { return host_->Console(); }
+  TextSink& Console() override { return host_->Console(); }
   void Announce(const std::string& text, bool asking) override { host_->Announce(text, asking); }
 
   void Finish() override {

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,7 +108,7 @@ class RealTimeHost {
   // the device never runs dry in a dying tail.
   virtual double FillBelowSeconds() const = 0;
 
-  virtual std::ostream& Console() = 0;
+  virtual TextSink& Console() = 0;
   // See Platform::Announce.
   virtual void Announce(const std::string& /*text*/, bool /*asking*/) {}
   // The run has ended.

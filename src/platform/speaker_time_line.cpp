@@ -1,11 +1,11 @@
 #include "platform/speaker_time_line.h"
 
 #include <algorithm>
-#include <iostream>
 #include <stdexcept>
 
 #include "platform/platform.h"
 #include "platform/real_time_platform.h"
+#include "platform/text_sink.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ SpeakerTimeLine::~SpeakerTimeLine() {
     try {
       midi->writer->Close();
     } catch (const std::runtime_error& error) {
-      std::cerr << "plinkart: " << error.what() << "\n";
+      Complain(error.what());
     }
   }
 }
@@ -44,7 +44,7 @@ void SpeakerTimeLine::Emit(size_t level_count) {
     try {
       capture_->Write(pcm);
     } catch (const std::runtime_error& error) {
-      std::cerr << "plinkart: " << error.what() << "; sound capture stopped\n";
+      Complain(std::string(error.what()) + "; sound capture stopped");
       capture_.reset();
     }
   }
@@ -114,10 +114,10 @@ void SpeakerTimeLine::StopCapture() {
   const std::unique_ptr<WavWriter> capture = std::move(capture_);
   try {
     capture->Close();
-    std::cerr << "plinkart: sound capture stopped\n";
+    Complain("sound capture stopped");
     host_.CaptureWritten(capture_path_, "audio/wav");
   } catch (const std::runtime_error& error) {
-    std::cerr << "plinkart: " << error.what() << "\n";
+    Complain(error.what());
   }
 }
 
@@ -128,9 +128,9 @@ void SpeakerTimeLine::ToggleCapture() {
   try {
     capture_ = std::make_unique<WavWriter>(path);
     capture_path_ = path;
-    std::cerr << "plinkart: capturing the sound into " << path << "\n";
+    Complain("capturing the sound into " + path);
   } catch (const std::runtime_error& error) {
-    std::cerr << "plinkart: " << error.what() << "\n";
+    Complain(error.what());
   }
 }
 
@@ -139,16 +139,16 @@ void SpeakerTimeLine::ToggleMidiCapture() {
     if (midi_capture_.writer) {
       const std::unique_ptr<MidiWriter> writer = std::move(midi_capture_.writer);
       writer->Close();
-      std::cerr << "plinkart: MIDI capture stopped\n";
+      Complain("MIDI capture stopped");
       host_.CaptureWritten(midi_capture_.path, "audio/midi");
       return;
     }
     const std::string path = host_.CapturePath("mid");
     if (path.empty()) return;
     midi_capture_ = {std::make_unique<MidiWriter>(path), timeline_levels_, path};
-    std::cerr << "plinkart: capturing the chords into " << path << "\n";
+    Complain("capturing the chords into " + path);
   } catch (const std::runtime_error& error) {
-    std::cerr << "plinkart: " << error.what() << "\n";
+    Complain(error.what());
   }
 }
 

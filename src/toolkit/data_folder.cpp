@@ -1,15 +1,35 @@
 #include "toolkit/data_folder.h"
 
-#include <filesystem>
-#include <system_error>
+#include <unistd.h>
 
-namespace fs = std::filesystem;
+#include "platform/file_paths.h"
+
+namespace {
+
+// folder/relative with its "." and ".." taken out by name: the program's own
+// path, from the kernel, has no links to follow.
+std::string NormalJoin(const std::string& folder, const std::string& relative) {
+  std::vector<std::string> parts;
+  for (const std::string& part : PathParts(folder + "/" + relative)) {
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (part != ".") {
+      parts.push_back(part);
+    }
+  }
+  std::string joined;
+  for (const std::string& part : parts) joined += "/" + part;
+  return joined.empty() ? "/" : joined;
+}
+
+}  // namespace
 
 std::vector<std::string> ProgramDataFolders() {
   std::vector<std::string> folders;
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (!error) folders.push_back((program.parent_path() / PLINKART_DATA_FROM_BIN).lexically_normal().string());
+  char program[4096];
+  const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
+  if (length > 0 && static_cast<size_t>(length) < sizeof program)
+    folders.push_back(NormalJoin(FolderOf(std::string(program, static_cast<size_t>(length))), PLINKART_DATA_FROM_BIN));
   folders.push_back(PLINKART_INSTALLED_DATA);
   folders.push_back(PLINKART_SOURCE_DATA);
   return folders;
@@ -17,9 +37,8 @@ std::vector<std::string> ProgramDataFolders() {
 
 std::string ShippedDataFolder(const std::string& name) {
   for (const std::string& data : ProgramDataFolders()) {
-    const fs::path folder = fs::path(data) / name;
-    std::error_code error;
-    if (fs::is_directory(folder, error)) return folder.string();
+    const std::string folder = JoinPath(data, name);
+    if (IsFolder(folder)) return folder;
   }
   return "";
 }

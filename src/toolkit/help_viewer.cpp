@@ -1,7 +1,6 @@
 #include "toolkit/help_viewer.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "platform/dos_files.h"
 #include "platform/machine.h"
@@ -40,7 +39,7 @@ std::string HelpFilePath(const std::string& name) {
   std::vector<std::pair<std::string, std::string>> places = {{Settings.HomeFolder, "help/" + file}, {".", file}};
   for (const std::string& folder : Help.DataFolders) places.emplace_back(folder, "help/" + file);
   for (const auto& [folder, relative] : places)
-    if (const auto found = FindWithoutCase(folder, relative)) return found->string();
+    if (const auto found = FindWithoutCase(folder, relative)) return *found;
   return "";
 }
 
@@ -48,18 +47,15 @@ void ShowHelp(const std::string& name) {
   const std::string path = HelpFilePath(name);
   std::string text;
   if (!path.empty() && ReadPlainFile(path, kLargestHelpBytes, text).empty()) {
-    std::istringstream file(text);
+    const std::vector<std::string> lines = PlainLines(text);
     raster::Raster& gfx = Gfx();
     gfx.ClearDevice();
     SelectProgramTextStyle();
     gfx.SetColour(Toolkit.ToolkitTextColour);
     const HelpPage page;
     int row = kFirstRow;
-    std::string line;
-    while (!Toolkit.QuitRequested && std::getline(file, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      line.resize(std::min(line.size(), kLongestLine));
-      page.Write(row++, line);
+    for (size_t i = 0; i < lines.size() && !Toolkit.QuitRequested; ++i) {
+      page.Write(row++, lines[i].substr(0, kLongestLine));
       if (row > kLastRow) {
         page.Write(++row, "Press escape to return or any key for more help");
         WaitForKey();

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <stdexcept>
+#include <string>
+
+#include "platform/text_sink.h"
 
 namespace {
 
@@ -23,6 +26,13 @@ constexpr int kMostRows = kPreviewPageInches * kPinRowsPerInch;
 constexpr int kMostDots = static_cast<int>(kPreviewPageWidthInches * kDotsPerInch);
 // Far more than the largest page takes; a longer stream is not read to its end.
 constexpr size_t kMostStreamBytes = 16 << 20;
+
+// As a stream prints a number: six significant digits, no trailing zeros.
+std::string Decimal(double number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", number);
+  return text;
+}
 
 // Walks the stream as the printer would, handing each dot it strikes to
 // strike(x, row), and gives the page's extent; false when the head leaves the
@@ -109,19 +119,20 @@ int RunPrintPreview(const std::string& in_path, const std::string& out_path) {
   std::string why;
   const std::optional<std::vector<uint8_t>> stream = ReadStream(in_path, why);
   if (!stream) {
-    std::cerr << "plinkart: cannot read the printer stream " << in_path << ": " << why << "\n";
+    Complain("cannot read the printer stream " + in_path + ": " + why);
     return 2;
   }
   const std::optional<RgbPicture> page = PrintPreview(*stream);
   if (!page) {
-    std::cerr << "plinkart: the printer stream " << in_path << " runs off the page: a preview is at most "
-              << kPreviewPageInches << " inches long and " << kPreviewPageWidthInches << " inches wide\n";
+    Complain("the printer stream " + in_path + " runs off the page: a preview is at most " +
+             std::to_string(kPreviewPageInches) + " inches long and " + Decimal(kPreviewPageWidthInches) +
+             " inches wide");
     return 1;
   }
   try {
     WritePng(out_path, *page);
   } catch (const std::runtime_error& e) {
-    std::cerr << "plinkart: " << e.what() << "\n";
+    Complain(e.what());
     return 1;
   }
   return 0;

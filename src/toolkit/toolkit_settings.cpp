@@ -1,10 +1,10 @@
 #include "toolkit/toolkit_settings.h"
 
 #include <cctype>
-#include <iostream>
-#include <sstream>
 
 #include "platform/dos_files.h"
+#include "platform/file_paths.h"
+#include "platform/text_sink.h"
 #include "toolkit/clock.h"
 #include "toolkit/display.h"
 #include "toolkit/prompt_box.h"
@@ -59,30 +59,24 @@ void InitToolkit(const std::string& program_id) {
 std::string ConfigFilePath() {
   const std::string name = ConfigFileName();
   const auto found = FindWithoutCase(Settings.HomeFolder, name);
-  return found ? found->string() : (std::filesystem::path(Settings.HomeFolder) / name).string();
+  return found ? *found : JoinPath(Settings.HomeFolder, name);
 }
 
 bool ReadConfigLines(std::vector<std::string>& lines) {
   const std::string path = ConfigFilePath();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return false;
+  if (!Exists(path)) return false;
   std::string text;
   const std::string reason = ReadPlainFile(path, kLargestConfigBytes, text);
   if (!reason.empty()) {
     // The user's settings may be in there: start with the start values, and
     // never write over what this run could not read.
     if (!Settings.ConfigUnreadable)
-      std::cerr << "plinkart: the settings in " << path << " cannot be read (" << reason
-                << "); the start values are used and the file is left as it is\n";
+      Complain("the settings in " + path + " cannot be read (" + reason +
+               "); the start values are used and the file is left as it is");
     Settings.ConfigUnreadable = true;
     return false;
   }
-  lines.clear();
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  lines = PlainLines(text);
   return true;
 }
 
@@ -93,7 +87,7 @@ void WriteConfigLines(const std::vector<std::string>& lines) {
   const std::string path = ConfigFilePath();
   std::string error;
   if (!ReplaceFile(path, bytes, error))
-    std::cerr << "plinkart: the settings could not be saved in " << path << ": " << error << "\n";
+    Complain("the settings could not be saved in " + path + ": " + error);
 }
 
 void LoadToolkitSettings() {

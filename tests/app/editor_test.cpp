@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "app/status_line.h"
 #include "grid/song_grid.h"
@@ -46,7 +45,7 @@ struct EditorRun {
   }
 
   ScratchFolder folder;
-  std::ostringstream console;
+  StringSink console;
   std::unique_ptr<ChordCountingMachine> machine;
   int exit_code = -1;
 };
@@ -160,7 +159,7 @@ TEST(Editor, EscAtAQuestionCancelsOnlyThatCommand) {
     EXPECT_EQ(Grid.ColumnCount, 40) << c.what;
     EXPECT_EQ(Grid.RowCount, 30) << c.what;
     EXPECT_EQ(Grid.DotSize, 6) << c.what;
-    EXPECT_EQ(run.console.str().find("PLINKART"), run.console.str().rfind("PLINKART")) << c.what;
+    EXPECT_EQ(run.console.Text().find("PLINKART"), run.console.Text().rfind("PLINKART")) << c.what;
   }
 }
 

@@ -2,7 +2,6 @@
 // command's change to the drawing is taken back and made again, cell by cell.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "grid/grid_history.h"
 #include "grid/song_grid.h"
@@ -32,7 +31,7 @@ struct KeysRun {
 // Runs the program on keys in a folder of its own; gives the drawing it left.
 KeysRun RunKeys(const std::string& keys, bool mouse = false) {
   ScratchFolder folder;
-  std::ostringstream console;
+  StringSink console;
   HeadlessOptions options;
   options.script = ParseKeyScript(keys);
   options.console = &console;

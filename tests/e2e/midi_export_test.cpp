@@ -92,7 +92,7 @@ std::vector<Chord> ReadWithMidicsv(const std::string& path, int& ticks_per_quart
 TEST(MidiExport, TheFileHoldsEveryChordThePlayersAndTheEditorSounded) {
   ScratchFolder folder;
   const std::string midi = (folder.path / "song.mid").string();
-  std::ostringstream console;
+  StringSink console;
   HeadlessOptions options;
   options.seed = 11;
   options.midi_out_path = midi;

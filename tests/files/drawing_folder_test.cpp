@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "app/startup.h"
 #include "files/drawing_files.h"
@@ -18,7 +17,7 @@ namespace {
 
 const char* const kFirstStartLine = "Making directory for song drawings \n";
 
-HeadlessOptions WithConsole(std::ostream& console) {
+HeadlessOptions WithConsole(TextSink& console) {
   HeadlessOptions options;
   options.console = &console;
   return options;
@@ -26,10 +25,10 @@ HeadlessOptions WithConsole(std::ostream& console) {
 
 // Runs the whole program headless until Esc; gives what it wrote to the text screen.
 std::string RunToEsc() {
-  std::ostringstream console;
+  StringSink console;
   HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", WithConsole(console)));
   EXPECT_EQ(RunProgram(platform, ""), 0);
-  return console.str();
+  return console.Text();
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ TEST(DrawingFolder, LooseDrawingsStayWhenTheyCannotReachTheFolder) {
   ScratchFolder folder;
   WriteFileText("song.pic", "loose");
   fs::create_directory("tune.tem");  // a folder, not a drawing file: it stays where it is
-  std::ostringstream console;
+  StringSink console;
   HeadlessMachine machine("", WithConsole(console));
   PrepareDrawingFolder();
   EXPECT_TRUE(fs::exists("drawing/song.pic"));
@@ -74,10 +73,10 @@ TEST(DrawingFolder, LooseDrawingsStayWhenTheyCannotReachTheFolder) {
 TEST(DrawingFolder, AFileInTheWayEndsTheProgramWithExitCodeOne) {
   ScratchFolder folder;
   WriteFileText("drawing", "a file named like the folder");
-  std::ostringstream console;
+  StringSink console;
   HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", WithConsole(console)));
   EXPECT_EQ(RunProgram(platform, ""), 1);
-  EXPECT_EQ(console.str(), std::string(kFirstStartLine) +
+  EXPECT_EQ(console.Text(), std::string(kFirstStartLine) +
                                "Sorry, I tried to make .\\drawing directory but failed.\n"
                                "Please clear the problem and try again.\n");
 }
@@ -108,7 +107,7 @@ TEST(DrawingFolder, ShippedDrawingsAreTheWritersOwnFilesInOneKeyEach) {
   // Each shipped drawing loads and saves back byte for byte, so it is exactly
   // in the format this program writes.
   ScratchFolder folder;
-  std::ostringstream console;
+  StringSink console;
   HeadlessMachine machine("", WithConsole(console));
   PrepareDrawingFolder();
   StartGraphics();

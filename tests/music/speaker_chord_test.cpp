@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "music/calibration.h"
 #include "platform/machine.h"
@@ -26,10 +25,10 @@ class SpeakerRecorder : public Platform {
   bool MousePresent() override { return false; }
   MouseState Mouse() override { return {}; }
   uint32_t RandomSeed() override { return 0; }
-  std::ostream& Console() override { return console_; }
+  TextSink& Console() override { return console_; }
 
  private:
-  std::ostringstream console_;
+  StringSink console_;
 };
 
 class SpeakerChordTest : public ::testing::Test {

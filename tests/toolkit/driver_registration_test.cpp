@@ -12,7 +12,7 @@ TEST(RegisterBuiltInGraphics, AcceptsAllFiveItems) {
 
 TEST(RegisterBuiltInGraphics, RefusedItemEndsTheProgramWithItsName) {
   for (const char* item : {"cga", "egavga", "herc", "triplex", "small"}) {
-    std::ostringstream console;
+    StringSink console;
     HeadlessOptions options;
     options.console = &console;
     HeadlessMachine machine("", options);
@@ -24,7 +24,7 @@ TEST(RegisterBuiltInGraphics, RefusedItemEndsTheProgramWithItsName) {
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.code, 1);
     }
-    const std::string line = console.str();
+    const std::string line = console.Text();
     EXPECT_EQ(line.rfind(std::string(item) + ": ", 0), 0u) << line;
     EXPECT_GT(line.size(), std::string(item).size() + 3) << "the library's message follows";
     EXPECT_EQ(line.back(), '\n');
@@ -35,12 +35,12 @@ TEST(RegisterBuiltInGraphics, RefusedItemEndsTheProgramWithItsName) {
 TEST(RunProgram, RefusedDriverEndsWithExitCodeOne) {
   ScratchFolder folder;
   std::filesystem::create_directory("drawing");
-  std::ostringstream console;
+  StringSink console;
   HeadlessOptions options;
   options.console = &console;
   HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", options));
   Gfx().RefuseRegistration("egavga");
   EXPECT_EQ(RunProgram(platform, ""), 1);
-  EXPECT_EQ(console.str().rfind("egavga: ", 0), 0u);
+  EXPECT_EQ(console.Text().rfind("egavga: ", 0), 0u);
   Gfx() = raster::Raster{};
 }

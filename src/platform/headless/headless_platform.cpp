@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 #include <utility>
 
 #include "platform/audio/midi_writer.h"
@@ -47,7 +46,7 @@ void HeadlessPlatform::WriteScreen(const std::string& path) {
   try {
     WriteScreenPng(path, *screen_);
   } catch (const std::runtime_error& e) {
-    std::cerr << "plinkart: screenshot not written: " << e.what() << "\n";
+    Complain(std::string("screenshot not written: ") + e.what());
     failed_ = true;
   }
 }
@@ -216,7 +215,7 @@ uint32_t HeadlessPlatform::RandomSeed() {
   return options_.seed ? *options_.seed : static_cast<uint32_t>(SecondsOfDay());
 }
 
-std::ostream& HeadlessPlatform::Console() { return options_.console ? *options_.console : std::cout; }
+TextSink& HeadlessPlatform::Console() { return options_.console ? *options_.console : StandardOutput(); }
 
 void HeadlessPlatform::Finish() {
   if (midi_) midi_->Close();

@@ -6,7 +6,6 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,7 @@ struct HeadlessOptions {
   std::string screenshot_path;    // PNG of the last screen before graphics mode is left
   std::string audio_out_path;     // WAV of everything the speaker played
   std::string midi_out_path;      // MIDI file of every chord the speaker played
-  std::ostream* console = nullptr;  // standard output when null
+  TextSink* console = nullptr;  // standard output when null
 };
 
 class HeadlessPlatform : public Platform {
@@ -57,7 +56,7 @@ class HeadlessPlatform : public Platform {
   void MouseSetXRange(int low, int high) override { mouse_.SetXRange(low, high); }
   void MouseSetYRange(int low, int high) override { mouse_.SetYRange(low, high); }
   uint32_t RandomSeed() override;
-  std::ostream& Console() override;
+  TextSink& Console() override;
 
   // Simulated time since the start, in ticks of kTicksPerSecond.
   static constexpr int64_t kTicksPerSecond = 1004000;  // whole ticks per millisecond and per speaker level

@@ -209,7 +209,7 @@ class WindowHost final : public RealTimeHost {
   double ChordMarginSeconds() const override { return kChordMarginSeconds; }
   double FillBelowSeconds() const override { return kFillBelowSeconds; }
 
-  std::ostream& Console() override { return std::cout; }
+  TextSink& Console() override { return StandardOutput(); }
 
  private:
   void Handle(const SDL_Event& event, HostInput& input) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,7 +81,7 @@ class PageHost final : public RealTimeHost {
   void HideScreen() override {
     page::HideScreen();
     picture_ = WindowSize{};
-    console_.str("");  // what was written before the screen opened is not on the closing page
+    console_.Clear();  // what was written before the screen opened is not on the closing page
   }
   void HideSystemPointerOverPicture() override {
     if (!system_pointer_hidden_) page::HideSystemPointer();
@@ -116,14 +115,14 @@ class PageHost final : public RealTimeHost {
   double ChordMarginSeconds() const override { return kChordMarginSeconds; }
   double FillBelowSeconds() const override { return kFillBelowSeconds; }
 
-  std::ostream& Console() override { return console_; }
+  TextSink& Console() override { return console_; }
   void Announce(const std::string& text, bool asking) override { page::Announce(text, asking); }
 
   // The text left on the screen becomes the page's closing page.
   void Finish() override {
     std::vector<uint32_t> code_points;
     // Line ends and the rest of ASCII stand as they are, as on a terminal.
-    for (char c : console_.str()) {
+    for (char c : console_.Text()) {
       const auto byte = static_cast<uint8_t>(c);
       code_points.push_back(byte < 128 ? byte : Cp437ToUnicode(byte));
     }
@@ -161,7 +160,7 @@ class PageHost final : public RealTimeHost {
   std::vector<uint8_t> rgba_;
   bool system_pointer_hidden_ = false;
   std::vector<uint8_t> pointer_rgba_;
-  std::ostringstream console_;
+  StringSink console_;
 };
 
 }  // namespace
