@@ -62,19 +62,23 @@ text() { xdotool type --delay 100 "$@"; }
 # The window's pixels, one in each 2 x 2, equal the headless screenshot $1
 # but under the mouse driver's pointer, which the window lays over the
 # picture and a screenshot never holds: every pixel that differs lies in one
-# box of the pointer's size (10 x 17), whose corner is kept in $pointer_at.
+# box of the pointer's size (10 x 17), whose corner is kept in $pointer_at
+# and, when $2 is given, must be there.
 shows() {
   import -window "$window_id" "$work/window/shown.png" 2>/dev/null &&
     "$magick" "$work/window/shown.png" -sample 640x480 "$work/window/$1.png" || return 1
   pointer_at=""
-  [ "$(compare -metric AE "$work/window/$1.png" "$work/$1.png" null: 2>&1)" = 0 ] && return 0
+  if [ "$(compare -metric AE "$work/window/$1.png" "$work/$1.png" null: 2>&1)" = 0 ]; then
+    [ -z "${2:-}" ]  # no pointer to be seen
+    return
+  fi
   compare "$work/window/$1.png" "$work/$1.png" -compose src -highlight-color white -lowlight-color black \
     "$work/window/$1-differs.png" 2>/dev/null
   local box
   box=$("$magick" "$work/window/$1-differs.png" -trim -format "%w %h %X %Y" info:)
   read -r width height x y <<<"$box"
   pointer_at="${x#+},${y#+}"
-  [ "$width" -le 10 ] && [ "$height" -le 17 ]
+  [ "$width" -le 10 ] && [ "$height" -le 17 ] && [ "${2:-$pointer_at}" = "$pointer_at" ]
 }
 
 mkdir -p "$work/window"
@@ -86,15 +90,14 @@ xdotool mousemove 1590 1190
 
 for ((i = 0; i < ${#steps[@]}; i += 3)); do
   eval "${steps[i + 2]}"
-  # The window runs in real time: give it until the notes have sounded.
-  retry 100 shows "${steps[i]}" || fail "${steps[i]}: the window shows other pixels than the headless run" \
-    "(window/${steps[i]}.png against ${steps[i]}.png)"
-  echo "ok: ${steps[i]} (the pointer at ${pointer_at:-none})"
   # After the clicks the driver's pointer rests with its tip on the centre of
   # the cell painted last, (114, 78), where the program puts it.
-  if [ "${steps[i]}" = clicks ] && [ "$pointer_at" != 114,78 ]; then
-    fail "clicks: the driver's pointer is not drawn at the last click (${pointer_at:-nowhere})"
-  fi
+  pointer=""
+  [ "${steps[i]}" = clicks ] && pointer=114,78
+  # The window runs in real time: give it until the notes have sounded.
+  retry 100 shows "${steps[i]}" $pointer || fail "${steps[i]}: the window shows other pixels than the headless run" \
+    "(window/${steps[i]}.png against ${steps[i]}.png)${pointer:+, or without the pointer of the mouse driver at $pointer}"
+  echo "ok: ${steps[i]} (the pointer at ${pointer_at:-none})"
 done
 
 xdotool key Escape

@@ -70,7 +70,7 @@ class PageHost final : public RealTimeHost {
       rgba_[i * 4 + 3] = 255;
     }
     page::PutRows(rgba_.data(), frame.width, frame.height, first_row, end_row, Area());
-    PlacePointer(frame, rgb);
+    ShowDriverPointer(frame, rgb);
     return true;
   }
   bool NeedsWhole() override {
@@ -132,7 +132,7 @@ class PageHost final : public RealTimeHost {
  private:
   // The driver's pointer lies over the canvas on a canvas of its own, so that
   // the picture's canvas holds what the program drew and nothing more.
-  void PlacePointer(const Frame& frame, const std::array<std::array<uint8_t, 3>, 16>& rgb) {
+  void ShowDriverPointer(const Frame& frame, const std::array<std::array<uint8_t, 3>, 16>& rgb) {
     if (!frame.pointer) {
       page::PlacePointer(nullptr, 0, 0, Point{}, picture_);
       return;
