@@ -58,9 +58,14 @@ test("a saved drawing and a changed option are there after a reload, as after a 
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   assert.equal(await page.evaluate(() => Plinkart.storage.state), "kept");
   await typeTokens(page, first);
+  // A busy page may still be taking the keys: the reload comes once the program has written the option.
+  const settings = Array.from(fs.readFileSync(path.join(headless, "plinka.cfg")));
+  await page.waitForFunction((want) => FS.analyzePath("/home/web_user/plinka.cfg").exists &&
+                                       FS.readFile("/home/web_user/plinka.cfg").join() === want.join(),
+                             { timeout: 15000 }, settings);
   await reloadProgram(page);
   const kept = await page.evaluate(() => Array.from(FS.readFile("/home/web_user/plinka.cfg")));
-  assert.deepEqual(Buffer.from(kept), fs.readFileSync(path.join(headless, "plinka.cfg")));
+  assert.deepEqual(kept, settings);
   const [chooserSteps, optionSteps] = second.split(" shot:chooser.png ");
   await typeTokens(page, chooserSteps);
   assert.equal(await canvasMatches(page, path.join(headless, "chooser.png")), 0, "the F4 chooser after the reload");
