@@ -120,9 +120,10 @@ test("Ctrl-F5, Ctrl-F6 and Ctrl-F7 download the screen, the sound and the chords
   await sleep(1000);
   await withCtrl("F5", "F6", "F7");
   const names = ["plinkart-001.png", "plinkart-001.wav", "plinkart-001.mid"];
-  for (let tries = 0; tries < 50 && !names.every((name) => fs.existsSync(path.join(folder, name))); ++tries)
-    await sleep(100);
-  assert.deepEqual(fs.readdirSync(folder).sort(), [...names].sort());
+  // Done only when no partial download (Chromium's .crdownload) is left beside the files.
+  const stored = () => fs.readdirSync(folder).sort();
+  for (let tries = 0; tries < 50 && stored().join() !== [...names].sort().join(); ++tries) await sleep(100);
+  assert.deepEqual(stored(), [...names].sort());
   // The picture is the canvas, pixel for pixel; the sound and the chords hold the note.
   assert.equal(await canvasMatches(page, path.join(folder, names[0]), 0), 0);
   const sound = fs.readFileSync(path.join(folder, names[1]));
