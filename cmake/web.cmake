@@ -20,14 +20,27 @@ set(PAGE_STANDS_IN_FOR src/platform/png_file.cpp src/platform/audio/wav_writer.c
 list(TRANSFORM PAGE_STANDS_IN_FOR PREPEND ${CMAKE_SOURCE_DIR}/)
 list(REMOVE_ITEM CORE_SOURCES ${PAGE_STANDS_IN_FOR})
 
-# Exceptions carry errors and the close of the program through the core.
-add_compile_options(-fexceptions)
 # Built for size: the page's bytes are what a visitor on a phone waits for.
 # The sound is made thousands of times a second and stays built for speed
 # (emcc's -Os also stops inlining: the demo took twice the time).
 set(SIZE_SOURCES ${CORE_SOURCES} ${WEB_SOURCES})
 list(FILTER SIZE_SOURCES EXCLUDE REGEX "/src/platform/audio/|/src/music/|/src/platform/headless/|/web_speaker\\.cpp$|/web_platform\\.cpp$")
 set_source_files_properties(${SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
+# Exceptions carry errors and the close of the program through the core, from
+# where they are thrown to the few places that catch them. Only the files that
+# catch are built to catch: emscripten sends every call in a function that
+# catches or cleans up through a JavaScript wrapper (invoke_), which ASYNCIFY
+# must then instrument as a possible wait. Between thrower and catcher the
+# other files' frames are left without their destructors: memory, which the
+# errors that cross them (a run's end, a setup that cannot go on) give up.
+set(CATCHING_SOURCES)
+foreach(source ${CORE_SOURCES} ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/src/web_main.cpp ${CMAKE_SOURCE_DIR}/src/main.cpp)
+  file(STRINGS ${source} catches REGEX "catch \\(")
+  if(catches)
+    list(APPEND CATCHING_SOURCES ${source})
+  endif()
+endforeach()
+set_property(SOURCE ${CATCHING_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fexceptions)
 add_library(plinkart_core STATIC ${CORE_SOURCES} ${WEB_SOURCES} ${PLINKART_FONT_SOURCES})
 target_include_directories(plinkart_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(plinkart_core PUBLIC PLINKART_VERSION="${PROJECT_VERSION}")
@@ -42,27 +55,44 @@ set(site ${CMAKE_BINARY_DIR}/site)
 # node's build keeps the printer port's file.
 add_executable(plinkart src/web_main.cpp)
 target_link_libraries(plinkart PRIVATE plinkart_core)
-set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site}
-                      LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.txt)
-# ASYNCIFY lets the program wait in the browser's event loop. It must assume
-# that any indirect call may reach a wait, which doubles the code it touches;
-# the remove list names what never waits: the library's strings and
-# containers, printf and malloc, and the lowest layers that draw into memory
-# and shape sound.
-target_link_options(plinkart PRIVATE
-  -Oz
+# ASYNCIFY lets the program wait in the browser's event loop. Its own analysis
+# must assume that any indirect call may reach a wait, and would instrument
+# nearly every function; the remove list, made at every build from the
+# program itself (cmake/asyncify_remove.mjs over plinkart_calls, the same
+# objects linked without ASYNCIFY), names what cannot: an indirect call is
+# followed only to the functions of its signature, an invoke_ to its
+# function. cmake/asyncify_remove.txt names the library functions whose
+# indirect calls never reach the program (allocation's handler, stdio's
+# hooks, the containers' and sorts' element functions); its names are also
+# removed as they stand.
+add_executable(plinkart_calls src/web_main.cpp)
+target_link_libraries(plinkart_calls PRIVATE plinkart_core)
+set(page_link_options
   -fexceptions
   -sENVIRONMENT=web
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
-  -sASYNCIFY_REMOVE=@${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.txt
   # What web.js and the data package's loader set on Module: the runtime reads no other.
   -sINCOMING_MODULE_JS_API=noInitialRun,print,printErr,setStatus,onRuntimeInitialized,preRun,instantiateWasm,locateFile
   -sALLOW_MEMORY_GROWTH=1
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_plinkart_run
-  -sEXPORTED_RUNTIME_METHODS=ccall,FS
-  # The drawing folder and plinka.cfg are kept in the browser's IndexedDB.
-  -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS)
+target_link_options(plinkart_calls PRIVATE ${page_link_options} -O0 --profiling-funcs -sDYNCALLS=1)
+find_program(PLINKART_NODE node REQUIRED)
+set(asyncify_remove ${CMAKE_BINARY_DIR}/asyncify_remove.txt)
+add_custom_command(
+  OUTPUT ${asyncify_remove}
+  COMMAND ${PLINKART_NODE} ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.mjs $<TARGET_FILE_DIR:plinkart_calls>/plinkart_calls.wasm
+          ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.txt ${asyncify_remove}
+  DEPENDS plinkart_calls ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.mjs ${CMAKE_SOURCE_DIR}/cmake/asyncify_remove.txt
+  VERBATIM)
+add_custom_target(plinkart_asyncify_remove DEPENDS ${asyncify_remove})
+add_dependencies(plinkart plinkart_asyncify_remove)
+set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS ${asyncify_remove})
+target_link_options(plinkart PRIVATE
+  ${page_link_options}
+  -Oz
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_REMOVE=@${asyncify_remove}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/drawing@/plinkart/drawing"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/page/help@/plinkart/help")
 
