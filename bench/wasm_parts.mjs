@@ -91,7 +91,7 @@ const objectOf = new Map();
 for (const archive of archives) {
   const listing = execFileSync("emnm", ["-A", "-C", "--defined-only", archive], { maxBuffer: 1 << 28 }).toString();
   for (const line of listing.split("\n")) {
-    const match = /^(.*?):\s*(?:[0-9a-f]+)?\s+[TtWw]\s+(.+)$/.exec(line);
+    const match = /^(.*?):\s*(?:[0-9a-f]+|-+)?\s+[TtWw]\s+(.+)$/.exec(line);  // a bitcode object (LTO) has dashes for addresses
     if (!match) continue;
     const object = match[1].replace(/^.*\.a:/, (whole) => path.basename(whole).replace(/:$/, "") + ":");
     if (!objectOf.has(match[2])) objectOf.set(match[2], object.replace(/^(.*?):/, "$1 ").replace(/\.a /, ".a: "));

@@ -41,6 +41,9 @@ foreach(source ${CORE_SOURCES} ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/src/web_main.c
   endif()
 endforeach()
 set_property(SOURCE ${CATCHING_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fexceptions)
+# Compiled for the link (LTO): the linker inlines across files and drops what
+# nothing reaches, 5 % of the compressed wasm.
+add_compile_options(-flto)
 add_library(plinkart_core STATIC ${CORE_SOURCES} ${WEB_SOURCES} ${PLINKART_FONT_SOURCES})
 target_include_directories(plinkart_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(plinkart_core PUBLIC PLINKART_VERSION="${PROJECT_VERSION}")
@@ -68,11 +71,14 @@ target_link_libraries(plinkart PRIVATE plinkart_core)
 add_executable(plinkart_calls src/web_main.cpp)
 target_link_libraries(plinkart_calls PRIVATE plinkart_core)
 set(page_link_options
+  -flto
   -fexceptions
   -sENVIRONMENT=web
-  # What web.js and the data package's loader set on Module: the runtime reads no other.
-  -sINCOMING_MODULE_JS_API=noInitialRun,print,printErr,setStatus,onRuntimeInitialized,preRun,instantiateWasm,locateFile
-  -sALLOW_MEMORY_GROWTH=1
+  # What web.js and the embedded files' loader set on Module: the runtime reads no other.
+  -sINCOMING_MODULE_JS_API=noInitialRun,print,printErr,setStatus,onRuntimeInitialized,preRun,instantiateWasm
+  # emmalloc is the smaller allocator (2 KB of the compressed wasm); every
+  # browser has a TextDecoder.
+  -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc -sTEXTDECODER=2
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_plinkart_run
   -sEXPORTED_RUNTIME_METHODS=ccall,FS)
@@ -93,26 +99,44 @@ target_link_options(plinkart PRIVATE
   -Oz
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_REMOVE=@${asyncify_remove}
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/drawing@/plinkart/drawing"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/page/help@/plinkart/help")
+  # The shipped drawings and the help are inside the wasm (6 KB of it
+  # compressed): as a file of their own they cost as much, its loader 1 KB
+  # more, and a request.
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/drawing@/plinkart/drawing"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/page/help@/plinkart/help")
 
-# The page around the program: copied as they stand. The icons are the
-# desktop's, drawn by plinkart_icongen in the desktop build (which has the PNG
-# library) and kept here; the page's tests check them against it.
+# The page around the program: copied as they stand, but the scripts and the
+# style sheet, which lose their comments and indentation (cmake/minify.mjs).
+# The icons are the desktop's, drawn by plinkart_icongen in the desktop build
+# (which has the PNG library) and kept here; the page's tests check them
+# against it.
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/platform/web/*.html ${CMAKE_SOURCE_DIR}/src/platform/web/*.js
      ${CMAKE_SOURCE_DIR}/src/platform/web/*.css
      ${CMAKE_SOURCE_DIR}/src/platform/web/*.webmanifest ${CMAKE_SOURCE_DIR}/src/platform/web/*.png)
+set(minify ${PLINKART_NODE} ${CMAKE_SOURCE_DIR}/cmake/minify.mjs)
+set(page_squeezed)
 foreach(page_file ${PAGE_FILES})
   get_filename_component(page_name ${page_file} NAME)
-  configure_file(${page_file} ${site}/${page_name} COPYONLY)
+  if(page_name STREQUAL "service_worker.js")
+    continue()  # written below
+  elseif(page_name MATCHES "\\.(js|css)$")
+    add_custom_command(OUTPUT ${site}/${page_name}
+      COMMAND ${minify} ${page_file} ${site}/${page_name}
+      DEPENDS ${page_file} ${CMAKE_SOURCE_DIR}/cmake/minify.mjs VERBATIM)
+    list(APPEND page_squeezed ${site}/${page_name})
+  else()
+    configure_file(${page_file} ${site}/${page_name} COPYONLY)
+  endif()
 endforeach()
+add_custom_target(plinkart_page_squeezed ALL DEPENDS ${page_squeezed})
 # The service worker lists the site's files with their hashes, written at
 # every build once the program is linked: a changed site is a new worker.
 add_custom_target(plinkart_site_files ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.js
           -P ${CMAKE_SOURCE_DIR}/cmake/site_files.cmake
-  DEPENDS plinkart VERBATIM)
+  COMMAND ${minify} ${site}/service_worker.js ${site}/service_worker.js
+  DEPENDS plinkart plinkart_page_squeezed VERBATIM)
 
 # The same program for node, headless runs only (tests/web/node.test.mjs and
 # bench/web_page.mjs hold it against the native build). It reads and writes
@@ -123,4 +147,5 @@ add_executable(plinkart_node src/main.cpp)
 target_include_directories(plinkart_node SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/cli11)
 target_link_libraries(plinkart_node PRIVATE plinkart_core)
 target_link_options(plinkart_node PRIVATE
-  -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  -flto -fexceptions -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc
+  -sEXIT_RUNTIME=1)
