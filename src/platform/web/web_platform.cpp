@@ -22,13 +22,13 @@ constexpr double kFrameMs = 16;
 // than the window's frame: a pass of the idle editor costs a WebAssembly page
 // several times what it costs the window.
 constexpr int kIdleWaitMs = 50;
-// A chord returns once this much is left queued, and the silence after a
-// sound is added while less than kFillBelowSeconds is: the page hands the
-// worklet a block at a time.
 // The program runs in the page's thread: work longer than this between two of
 // its waits gives the page back its thread once (each function's first call
 // is compiled then, which makes the first screens long).
 constexpr double kLongestRunMs = 40;
+// A chord returns once this much is left queued, and the silence after a
+// sound is added while less than kFillBelowSeconds is: the page hands the
+// worklet a block at a time.
 constexpr double kChordMarginSeconds = 0.040;
 constexpr double kFillBelowSeconds = 0.020;
 const char* const kCapturePaths[] = {"/tmp/plinkart-capture.wav", "/tmp/plinkart-capture.mid"};
