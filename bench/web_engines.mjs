@@ -32,9 +32,10 @@ const kPageProbe = `<script>
     constructor(...args) {
       super(...args);
       window.probedNode = this;
-      this.port.onmessage = (event) => {
+      // Beside the page's own listener (its onmessage starts the port).
+      this.port.addEventListener("message", (event) => {
         if (event.data && event.data.probe) window.soundOutAt = performance.now();
-      };
+      });
     }
   };
 </script>`;
