@@ -4,6 +4,7 @@
 // editor's share of a core (every process of the browser); a note key to its
 // first sample leaving the AudioWorklet; the same after 5 s of quiet.
 // Usage: node bench/web_engines.mjs [RUNS] [ENGINE...]
+import crypto from "node:crypto";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -31,9 +32,10 @@ const kPageProbe = `<script>
     constructor(...args) {
       super(...args);
       window.probedNode = this;
-      this.port.onmessage = (event) => {
+      // Beside the page's own listener (its onmessage starts the port).
+      this.port.addEventListener("message", (event) => {
         if (event.data && event.data.probe) window.soundOutAt = performance.now();
-      };
+      });
     }
   };
 </script>`;
@@ -57,6 +59,20 @@ const kWorkletProbe = `{
 }
 `;
 
+// The probed files, and the worker's list of the site's files with their
+// hashes as the probes make them (a worker finding other files would not install).
+function probed(name, body) {
+  if (name === "index.html") return body.toString().replace("<head>", "<head>" + kPageProbe);
+  if (name === "sound_worklet.js") return kWorkletProbe + body;
+  if (name !== "service_worker.js") return body;
+  let worker = body.toString();
+  for (const file of ["index.html", "sound_worklet.js"]) {
+    const hash = crypto.createHash("sha256").update(probed(file, fs.readFileSync(path.join(site, file)))).digest("hex");
+    worker = worker.replace(new RegExp(`"${file.replace(".", "\\.")}": "[0-9a-f]+"`), `"${file}": "${hash.slice(0, 16)}"`);
+  }
+  return worker;
+}
+
 function serveProbed() {
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, "http://x").pathname.slice(1) || "index.html";
@@ -65,9 +81,7 @@ function serveProbed() {
       response.writeHead(404).end();
       return;
     }
-    let body = fs.readFileSync(file);
-    if (name === "index.html") body = body.toString().replace("<head>", "<head>" + kPageProbe);
-    if (name === "sound_worklet.js") body = kWorkletProbe + body;
+    const body = probed(name, fs.readFileSync(file));
     const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
     response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
     response.end(body);

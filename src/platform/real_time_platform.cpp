@@ -257,7 +257,9 @@ class RealTimePlatform final : public Platform, private HostInput {
     const bool whole = shown_pixels_.size() != pixels.size() || palette != shown_palette_ || host_->NeedsWhole();
     host_->HideSystemPointerOverPicture();
     const std::optional<Point> pointer = DriverPointer();
-    const bool changed = whole || pixels != shown_pixels_;
+    // memcmp, not the vectors' !=: the page builds this file for size, where
+    // != compares byte by byte through calls, for every frame.
+    const bool changed = whole || std::memcmp(pixels.data(), shown_pixels_.data(), pixels.size()) != 0;
     if (!changed && pointer == shown_pointer_) {
       held_back_ = false;
       return;  // an unchanged screen costs only this comparison, so an idle program stays idle

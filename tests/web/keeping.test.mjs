@@ -248,8 +248,11 @@ test("200 drawings opened at once give one short line, and the picture keeps its
   const count = async () => (await page.evaluate(() => FS.readdir("/home/web_user/drawing"))).length;
   const stored = await count();
   await drop(page, Array.from({ length: 200 }, (_, i) => [`drawing number ${i}.pic`, `s 3 3\n${i}\n`]));
-  await page.waitForFunction(() => document.getElementById("notice").textContent !== "");
-  assert.equal(await page.$eval("#notice", (line) => line.textContent), "200 drawings stored; F4 lists them");
+  // The notice is the last line said: a slow storage's own line may come before it.
+  const said = "200 drawings stored; F4 lists them";
+  await page.waitForFunction((said) => document.getElementById("notice").textContent === said, { timeout: 10000 }, said)
+    .catch(() => {});
+  assert.equal(await page.$eval("#notice", (line) => line.textContent), said);
   assert.equal(await count(), stored + 200);
   await sleep(300);
   assert.equal(await page.$eval("#screen", (canvas) => canvas.getBoundingClientRect().height), before);

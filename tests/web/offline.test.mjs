@@ -56,21 +56,23 @@ test("with the server stopped, a reload opens the page and it plays", async () =
 });
 
 // Serves the site in folder as a host that lets browsers keep files a day
-// would; counts the requests for each file.
+// would; counts the requests for each file, and apart those of the page itself.
 function serveAsHost(folder) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm" };
   const requests = {};
+  const pageRequests = {};
   const server = http.createServer((request, response) => {
     const name = new URL(request.url, "http://x").pathname.slice(1) || "index.html";
     const file = path.join(folder, name);
     if (name.includes("..") || !fs.existsSync(file)) return response.writeHead(404).end();
     requests[name] = (requests[name] || 0) + 1;
+    if (!request.headers.referer?.endsWith("/service_worker.js")) pageRequests[name] = (pageRequests[name] || 0) + 1;
     response.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream",
                               "Cache-Control": "max-age=86400" });
     response.end(fs.readFileSync(file));
   });
   return new Promise((resolve) =>
-    server.listen(0, "127.0.0.1", () => resolve({ server, requests, url: `http://127.0.0.1:${server.address().port}/` })));
+    server.listen(0, "127.0.0.1", () => resolve({ server, requests, pageRequests, url: `http://127.0.0.1:${server.address().port}/` })));
 }
 
 // The version the page's files came from: the build's worker names it in its cache.
@@ -92,8 +94,9 @@ test("a first visit transfers each file once, and a new version reaches the next
   await page.goto(host.url);
   await programShown(page);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
-  const twice = Object.entries(host.requests).filter(([, count]) => count > 1);
-  assert.deepEqual(twice, [], "files fetched more than once");
+  const twice = (requests) => Object.entries(requests).filter(([, count]) => count > 1);
+  assert.deepEqual(twice(host.pageRequests), [], "files the page fetched more than once");
+  if (!lacks("httpCache")) assert.deepEqual(twice(host.requests), [], "files fetched more than once");
   const [first] = await siteCaches(page);
 
   // A new version is served: its worker differs, as the build writes it.
@@ -102,7 +105,7 @@ test("a first visit transfers each file once, and a new version reaches the next
                          "-P", path.join(root, "cmake/site_files.cmake")]);
   await page.reload();
   await programShown(page);
-  assert.equal(await page.evaluate(() => window.siteVersion), undefined, "this visit began with the old version");
+  assert.equal(await page.evaluate(() => window.siteVersion ?? null), null, "this visit began with the old version");
   // The browser finds the new worker at this visit; it takes over once installed.
   await page.waitForFunction(async (first) => {
     const names = (await caches.keys()).filter((name) => name.startsWith("plinkart-") && name !== "plinkart-visits");

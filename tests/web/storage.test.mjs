@@ -153,6 +153,50 @@ test("storage that never answers lets the program start, with one line saying so
   await page.close();
 });
 
+test("storage that answers only after the program started is taken up then, and nothing of either side is lost",
+     { skip: lacks("preload") }, async () => {
+  const first = await open();
+  await paint(first);
+  await save(first, "before");
+  await paint(first);  // a drawing in progress, left unsaved: kept beside the saved one
+  await first.evaluate(() => Plinkart.storage.keepWork());
+  await first.close();
+
+  // The page's own look at its storage answers only when the test lets it.
+  const page = await context.browser.newPage();
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  await page.evaluateOnNewDocument(() => {
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function (...args) {
+      IDBFactory.prototype.open = open;
+      const late = {};
+      window.answerStorage = () => {
+        const request = open.apply(indexedDB, args);
+        for (const event of ["upgradeneeded", "success", "error"])
+          request.addEventListener(event, (e) => { late.result = request.result; late.error = request.error; late["on" + event]?.(e); });
+      };
+      return late;
+    };
+  });
+  await page.goto(context.url);
+  await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
+  await page.keyboard.press("ArrowRight");
+  assert.match(await notice(page), /^Not kept: the browser's storage does not answer; /);
+  await paint(page);
+  await save(page, "during");
+  await page.evaluate(() => window.answerStorage());
+  await page.waitForFunction(() => /answered after all/.test(document.getElementById("notice").textContent));
+  assert.match(await notice(page), /^The browser's storage answered after all: drawings and options are kept; your drawing is kept as before-2\.pic/);
+  await page.evaluate(() => Plinkart.storage.settled());
+  const names = await listed(page);
+  for (const name of ["before.pic", "during.pic", "before-2.pic"]) assert.ok(names.includes(name), `${name} in ${names}`);
+  const stored = await storedPaths(page);
+  assert.ok(stored.includes("/home/web_user/drawing/during.pic"), `during.pic in ${stored}`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test("a temporary file a closed tab left in storage is gone at the next start", async () => {
   const page = await open();
   await page.evaluate(() => new Promise((resolve) => {

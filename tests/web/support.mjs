@@ -39,6 +39,7 @@ const kLacks = {
     permissions: "WebKitGTK's driver grants no permissions",
     clipboard: "WebKitGTK's driver grants no permissions",
     phone: "WebKitGTK's driver makes no phone: no touch screen, no device scale, no window as narrow",
+    httpCache: "WebKitGTK's driver session keeps no HTTP cache (it is ephemeral): a worker cannot take the page's files from it",
   },
 };
 export const lacks = (what, which = engine) => kLacks[which]?.[what] || false;

@@ -241,13 +241,21 @@ class WebKitPage {
     if (deviceScaleFactor !== 1) throw new Error("WebKitGTK's driver cannot set a device scale factor");
     await this.use();
     const window = this.driver.manage().window();
+    const inner = () => this.driver.executeScript("return [innerWidth, innerHeight]");
     for (let tries = 0; tries < 3; ++tries) {
-      const [innerWidth, innerHeight] = await this.driver.executeScript("return [innerWidth, innerHeight]");
+      const [innerWidth, innerHeight] = await inner();
       if (innerWidth === width && innerHeight === height) return;
       const rect = await window.getRect();
       await window.setRect({ width: rect.width + width - innerWidth, height: rect.height + height - innerHeight });
+      // The window changes after the call returns, later on a busy machine:
+      // the next measure waits until the page has seen the change.
+      for (let polls = 0; polls < 40; ++polls) {
+        const [nowWidth, nowHeight] = await inner();
+        if (nowWidth !== innerWidth || nowHeight !== innerHeight) break;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
     }
-    const [innerWidth, innerHeight] = await this.driver.executeScript("return [innerWidth, innerHeight]");
+    const [innerWidth, innerHeight] = await inner();
     if (innerWidth !== width || innerHeight !== height)
       throw new Error(`the window gives the page ${innerWidth} x ${innerHeight}, not ${width} x ${height}`);
   }

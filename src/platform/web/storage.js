@@ -32,6 +32,7 @@ Plinkart.storage = {
   lastWriteMs: 0,
   work: null,         // { name, text }: the drawing as it stands, or as the last visit left it
   touched: false,     // a key or click came: the drawing is the person's own
+  unkept: new Set(),  // paths changed while the storage did not answer
 
   // A pending save's temporary file (".NAME.XXXXXX"), or an older page's (".NAME.saving").
   isTemporary: (path) => /^\..+\.([A-Za-z0-9]{6}|saving)$/.test(path.split("/").pop()),
@@ -52,43 +53,74 @@ Plinkart.storage = {
     Plinkart.warn(`Not kept: ${why}; drawings and options last only while the page is open.`);
   },
 
-  // Reads back what earlier visits kept, before the program starts.
+  // Reads back what earlier visits kept, before the program starts. A storage
+  // that answers after the program has started without it is taken up then.
   async open() {
+    let reading = null;
     try {
       // Looked for here: without it, the file system's own look would end the program.
       if (!window.indexedDB) throw new Error("no IndexedDB");
-      let late = false;
-      this.database = await this.answered((done, fail) => {
-        const request = indexedDB.open(kDatabase, kDatabaseVersion);
-        request.onupgradeneeded = () => {
-          const store = request.result.createObjectStore(kStore);
-          store.createIndex("timestamp", "timestamp", { unique: false });
-        };
-        request.onsuccess = () => (late ? request.result.close() : done(request.result));
-        request.onerror = () => fail(request.error);
-      }).catch((error) => { late = true; throw error; });
-      const [keys, values] = await this.answered((done, fail) => {
-        const store = this.database.transaction(kStore, "readonly").objectStore(kStore);
-        const keys = store.getAllKeys();
-        const values = store.getAll();
-        values.onsuccess = () => done([keys.result, values.result]);
-        values.onerror = () => fail(values.error);
-      });
-      const leftover = [];
-      keys.forEach((key, i) => {
-        if (key === kWorkKey) this.work = values[i];
-        else if (this.isTemporary(key)) leftover.push(key);
-        else this.putInPlace(key, values[i]);
-      });
-      this.state = "kept";
-      // A tab closed in the middle of a save left these behind.
-      if (leftover.length) this.transaction((store) => leftover.forEach((key) => store.delete(key))).catch(() => {});
-      this.channel = new BroadcastChannel("plinkart-files");
-      this.channel.onmessage = (event) => this.fetchChanged(event.data);
+      reading = this.read();
+      this.take(await this.answered((done, fail) => reading.then(done, fail)));
     } catch (error) {
       this.refused(error);
+      if (reading) reading.then((kept) => this.takeLate(kept), () => {});
     }
     this.watch();
+  },
+
+  // The database and every record in it.
+  read() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open(kDatabase, kDatabaseVersion);
+      request.onupgradeneeded = () => {
+        const store = request.result.createObjectStore(kStore);
+        store.createIndex("timestamp", "timestamp", { unique: false });
+      };
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const database = request.result;
+        const store = database.transaction(kStore, "readonly").objectStore(kStore);
+        const keys = store.getAllKeys();
+        const values = store.getAll();
+        values.onsuccess = () => resolve({ database, keys: keys.result, values: values.result });
+        values.onerror = () => reject(values.error);
+      };
+    });
+  },
+
+  // What was kept is put in place, except what this visit changed while the
+  // storage did not answer (skip).
+  take({ database, keys, values }, skip = new Set()) {
+    this.database = database;
+    const leftover = [];
+    keys.forEach((key, i) => {
+      if (key === kWorkKey) this.work = values[i];
+      else if (this.isTemporary(key)) leftover.push(key);
+      else if (!skip.has(key)) this.putInPlace(key, values[i]);
+    });
+    this.state = "kept";
+    // A tab closed in the middle of a save left these behind.
+    if (leftover.length) this.transaction((store) => leftover.forEach((key) => store.delete(key))).catch(() => {});
+    this.channel = new BroadcastChannel("plinkart-files");
+    this.channel.onmessage = (event) => this.fetchChanged(event.data);
+  },
+
+  // The storage answered after the program started: what this visit changed
+  // meanwhile is written, and the last visit's drawing in progress, which the
+  // program did not open, is kept in the drawing folder.
+  takeLate(kept) {
+    if (this.state !== "refused") return kept.database.close();
+    const changed = this.unkept;
+    this.unkept = new Set();
+    this.work = null;  // until now, the drawing as it stands, written at the next look
+    this.take(kept, changed);
+    const said = ["The browser's storage answered after all: drawings and options are kept"];
+    if (this.work) Plinkart.files.keepWork(said);
+    this.work = null;
+    for (const path of changed) this.changes.push([path]);
+    if (this.changes.length && !this.flushing) this.flushing = Promise.resolve().then(() => this.flush());
+    Plinkart.warn(said.join("; ") + ".");
   },
 
   // A record as a file or folder of the page's file system (another tab's too).
@@ -154,11 +186,15 @@ Plinkart.storage = {
 
   // Temporary files are renamed before the page sees them: they are never written.
   changed(paths) {
-    if (this.state !== "kept" || this.applying) return;
+    if (this.applying) return;
     // The program names its files from the current folder.
     const absolute = (path) => (path.startsWith("/") ? path : FS.cwd().replace(/\/$/, "") + "/" + path);
     const kept = paths.map((path) => absolute(String(path)).replace(/\/\.\//g, "/"))
       .filter((path) => path.startsWith(this.home + "/") && !this.isTemporary(path));
+    if (this.state !== "kept") {
+      for (const path of kept) this.unkept.add(path);
+      return;
+    }
     if (kept.length) this.changes.push(kept);
     // Written when the program next hands control to the page: its write is whole by then.
     if (this.changes.length && !this.flushing) this.flushing = new Promise((resolve) => setTimeout(resolve, 0)).then(() => this.flush());

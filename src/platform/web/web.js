@@ -17,6 +17,13 @@ let addressFragment = (() => {
   return address.slice(at + 1);
 })();
 
+// The program is the most of what a visit downloads: it is asked for before
+// anything else runs. Not by a preload link in index.html: WebKit does not
+// hand a fetch preload to the fetch that asks for it, and fetches it twice.
+const programFetch = fetch("plinkart.wasm", { credentials: "same-origin" });
+// A failure is said once the runtime asks for the program (instantiateWasm).
+programFetch.catch(() => {});
+
 const kSampleRate = 48000;
 // A browser whose sound takes longer than this to resume keeps it running
 // rather than let it rest after a quiet while.
@@ -217,29 +224,30 @@ const Plinkart = {
     asked: false,   // a key or click came
     recording: null,  // the tests set an array here: every block handed over, as Int16Array
 
-    async setUp() {
+    setUp() {
       if (typeof AudioContext !== "function" || typeof AudioWorkletNode !== "function") {
         Plinkart.say("This browser has no Web Audio: Plinkart plays silently.");
         return;
       }
-      try {
-        this.context = new AudioContext({ sampleRate: kSampleRate, latencyHint: "interactive" });
-        await this.context.audioWorklet.addModule("sound_worklet.js");
+      // Whether a browser would start sound without a key is its own policy:
+      // the page always waits for the first key or click, as most browsers make it.
+      this.state = "blocked";
+      if (this.asked) this.allow();
+      else Plinkart.say("Press a key or click to start the sound.");
+    },
+
+    // The sound is made at the first key or click, not at the start: making
+    // an AudioContext waits on the browser's busiest thread (a long link holds
+    // it for seconds), and the sound could not start before a key anyway.
+    opened: null,
+    open() {
+      this.context = new AudioContext({ sampleRate: kSampleRate, latencyHint: "interactive" });
+      return this.context.audioWorklet.addModule("sound_worklet.js").then(() => {
         this.node = new AudioWorkletNode(this.context, "speaker-player",
                                          { numberOfInputs: 0, outputChannelCount: [1] });
         this.node.connect(this.context.destination);
         this.node.port.onmessage = (event) => { this.played = event.data; };
-      } catch (error) {
-        Plinkart.say("Web Audio would not start (" + error.message + "): Plinkart plays silently.");
-        return;
-      }
-      // Whether a browser would start sound without a key is its own policy,
-      // and its context reports that only later: the page always waits for
-      // the first key or click, as most browsers make it.
-      this.context.suspend();
-      this.state = "blocked";
-      if (this.asked) this.allow();
-      else Plinkart.say("Press a key or click to start the sound.");
+      });
     },
 
     // Browsers start sound only for a key or click: the first one does.
@@ -247,7 +255,18 @@ const Plinkart = {
       this.asked = true;  // a key or click before the sound was set up counts when it is
       if (this.state !== "blocked" || this.resuming) return;
       this.state = "starting";
-      this.resume().then(() => {
+      if (!this.opened) {
+        try {
+          this.opened = this.open();
+        } catch (error) {
+          this.opened = Promise.reject(error);
+        }
+        this.opened.catch(() => {
+          this.state = "none";
+          Plinkart.say("The browser's sound would not start: Plinkart plays silently.");
+        });
+      }
+      Promise.all([this.opened, this.resume()]).then(() => {
         this.state = "running";
         Plinkart.say("");
       }, () => {});
@@ -268,7 +287,7 @@ const Plinkart = {
       if (this.resuming) return this.resuming;
       const asked = performance.now();
       const settled = () => { this.resuming = null; };
-      this.resuming = this.context.resume();
+      this.resuming = this.context ? this.context.resume() : Promise.reject(new Error("no sound"));
       this.resuming.then(() => {
         if (performance.now() - asked > kQuickResumeMs) this.restful = false;
       }).then(settled, settled);
@@ -442,9 +461,9 @@ var Module = {
   printErr: (text) => console.error(text),
   // The runtime's own status lines are for developers: the note counts what came instead.
   setStatus: () => {},
-  // The program compiles while it downloads (index.html names it from the start).
+  // The program compiles while it downloads.
   instantiateWasm(imports, receive) {
-    fetch("plinkart.wasm", { credentials: "same-origin" }).then((response) => {
+    programFetch.then((response) => {
       if (!response.ok) throw new Error(response.statusText);
       let received = 0;
       const counted = new Response(response.body.pipeThrough(new TransformStream({
@@ -466,7 +485,7 @@ var Module = {
   // silent until then, as before the first key).
   onRuntimeInitialized: async () => {
     Plinkart.say("");
-    const sound = Plinkart.sound.setUp();
+    Plinkart.sound.setUp();
     // The program can be ready before the page's last scripts have run.
     if (document.readyState === "loading") await new Promise((resolve) => document.addEventListener("DOMContentLoaded", resolve));
     // What the last visit kept, and a drawing in the address, are read first.
@@ -478,7 +497,7 @@ var Module = {
     Plinkart.listen();
     for (const part of [Plinkart.files, Plinkart.share, Plinkart.keybar]) part.listen();
     Plinkart.run();
-    sound.finally(() => Plinkart.storage.keepSite());
+    Plinkart.storage.keepSite();
   },
 };
 

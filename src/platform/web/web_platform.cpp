@@ -22,6 +22,10 @@ constexpr double kFrameMs = 16;
 // than the window's frame: a pass of the idle editor costs a WebAssembly page
 // several times what it costs the window.
 constexpr int kIdleWaitMs = 50;
+// The program runs in the page's thread: work longer than this between two of
+// its waits gives the page back its thread once (each function's first call
+// is compiled then, which makes the first screens long).
+constexpr double kLongestRunMs = 40;
 // A chord returns once this much is left queued, and the silence after a
 // sound is added while less than kFillBelowSeconds is: the page hands the
 // worklet a block at a time.
@@ -36,6 +40,7 @@ class PageHost final : public RealTimeHost {
   double NowMs() override { return page::NowMs(); }
 
   void Pump(HostInput& input) override {
+    if (NowMs() - waited_ms_ > kLongestRunMs) Wait(0, input);
     for (page::KeyEvent key = page::NextKey(); key.kind != page::KeyEvent::kNone; key = page::NextKey()) {
       if (key.kind == page::KeyEvent::kAltUp) {
         input.AltReleased();
@@ -48,7 +53,11 @@ class PageHost final : public RealTimeHost {
       if (picture_.width > 0) input.Press(click->button, PictureAt(click->client));
   }
 
-  bool Wait(int ms, HostInput&) override { return page::Wait(ms); }
+  bool Wait(int ms, HostInput&) override {
+    const bool woken = page::Wait(ms);
+    waited_ms_ = NowMs();
+    return woken;
+  }
   int IdleWaitMs() const override { return kIdleWaitMs; }
   bool HasDisplay() const override { return true; }
 
@@ -161,6 +170,7 @@ class PageHost final : public RealTimeHost {
   bool system_pointer_hidden_ = false;
   std::vector<uint8_t> pointer_rgba_;
   StringSink console_;
+  double waited_ms_ = 0;  // when the program last gave the page its thread
 };
 
 }  // namespace
