@@ -1,11 +1,12 @@
 // The functions of the page's program that can never reach a wait, for
 // ASYNCIFY's remove list. ASYNCIFY's own analysis assumes that every indirect
 // call (a virtual function, a std::function, an exception's invoke_ wrapper)
-// may reach one; this one follows an indirect call only to the functions of
-// the table with the call's signature, so what draws, formats or keeps the
-// files is left alone. Read from the program linked without ASYNCIFY and
-// without optimising (the same objects): optimising only inlines and merges,
-// which cannot make a function that never waited reach a wait.
+// may reach one, and instruments nearly everything. This one follows a direct
+// call to its callee, an invoke_ to the function its first argument names,
+// and an indirect call to every function of the table with its signature.
+// It reads the program linked as the page is but without ASYNCIFY and without
+// wasm-opt: optimising only inlines and merges, which cannot make a function
+// that never waited reach a wait.
 // The functions named in KNOWN.txt (the libraries' containers, allocation,
 // formatting: their indirect calls are comparators and handlers that never
 // wait) are taken as never waiting, and listed as they stand.

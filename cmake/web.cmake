@@ -35,12 +35,19 @@ set_source_files_properties(${SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 # errors that cross them (a run's end, a setup that cannot go on) give up.
 set(CATCHING_SOURCES)
 foreach(source ${CORE_SOURCES} ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/src/web_main.cpp ${CMAKE_SOURCE_DIR}/src/main.cpp)
-  file(STRINGS ${source} catches REGEX "catch \\(")
+  file(STRINGS ${source} catches REGEX "catch *\\(")
   if(catches)
     list(APPEND CATCHING_SOURCES ${source})
   endif()
 endforeach()
 set_property(SOURCE ${CATCHING_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fexceptions)
+file(GLOB_RECURSE CORE_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h)
+foreach(header ${CORE_HEADERS})
+  file(STRINGS ${header} catches REGEX "catch *\\(")
+  if(catches)
+    message(FATAL_ERROR "${header} catches: the page's build catches only in the .cpp files that do")
+  endif()
+endforeach()
 # Compiled for the link (LTO): the linker inlines across files and drops what
 # nothing reaches, 5 % of the compressed wasm.
 add_compile_options(-flto)
@@ -104,6 +111,11 @@ target_link_options(plinkart PRIVATE
   # more, and a request.
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/drawing@/plinkart/drawing"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/page/help@/plinkart/help")
+# emcc's -Oz runs before ASYNCIFY instruments the program; once more after it
+# takes another 0.6 KB off the compressed wasm.
+find_program(PLINKART_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET plinkart POST_BUILD
+  COMMAND ${PLINKART_WASM_OPT} -Oz ${site}/plinkart.wasm -o ${site}/plinkart.wasm VERBATIM)
 
 # The page around the program: copied as they stand, but the scripts and the
 # style sheet, which lose their comments and indentation (cmake/minify.mjs).
@@ -133,9 +145,9 @@ add_custom_target(plinkart_page_squeezed ALL DEPENDS ${page_squeezed})
 # The service worker lists the site's files with their hashes, written at
 # every build once the program is linked: a changed site is a new worker.
 add_custom_target(plinkart_site_files ALL
-  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.js
+  COMMAND ${minify} ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.js ${CMAKE_BINARY_DIR}/service_worker.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${CMAKE_BINARY_DIR}/service_worker.js
           -P ${CMAKE_SOURCE_DIR}/cmake/site_files.cmake
-  COMMAND ${minify} ${site}/service_worker.js ${site}/service_worker.js
   DEPENDS plinkart plinkart_page_squeezed VERBATIM)
 
 # The same program for node, headless runs only (tests/web/node.test.mjs and
