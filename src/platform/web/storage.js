@@ -24,6 +24,7 @@ Plinkart.storage = {
   home: "/home/web_user",
   state: "none",      // none, kept, refused
   database: null,
+  reading: null,      // the first read of what was kept, started at once
   channel: null,
   changes: [],        // the paths each change touched, in order, while they wait to be written
   flushing: null,     // the write under way, a promise
@@ -60,7 +61,7 @@ Plinkart.storage = {
     try {
       // Looked for here: without it, the file system's own look would end the program.
       if (!window.indexedDB) throw new Error("no IndexedDB");
-      reading = this.read();
+      reading = this.reading || this.read();
       this.take(await this.answered((done, fail) => reading.then(done, fail)));
     } catch (error) {
       this.refused(error);
@@ -281,3 +282,9 @@ Plinkart.storage = {
     while (this.flushing) await this.flushing;
   },
 };
+
+// What earlier visits kept is read while the program downloads, not after.
+if (window.indexedDB) {
+  Plinkart.storage.reading = Plinkart.storage.read();
+  Plinkart.storage.reading.catch(() => {});  // said once the program starts
+}
