@@ -49,7 +49,7 @@ foreach(header ${CORE_HEADERS})
   endif()
 endforeach()
 # Compiled for the link (LTO): the linker inlines across files and drops what
-# nothing reaches, 5 % of the compressed wasm.
+# nothing reaches, 6 % of the compressed wasm.
 add_compile_options(-flto)
 add_library(plinkart_core STATIC ${CORE_SOURCES} ${WEB_SOURCES} ${PLINKART_FONT_SOURCES})
 target_include_directories(plinkart_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
@@ -89,6 +89,8 @@ set(page_link_options
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_plinkart_run
   -sEXPORTED_RUNTIME_METHODS=ccall,FS)
+# Its functions named, unoptimised by wasm-opt, with the dynCall_ exports
+# ASYNCIFY brings; it has no IDBFS, so fsync never waits.
 target_link_options(plinkart_calls PRIVATE ${page_link_options} -O0 --profiling-funcs -sDYNCALLS=1)
 find_program(PLINKART_NODE node REQUIRED)
 set(asyncify_remove ${CMAKE_BINARY_DIR}/asyncify_remove.txt)
