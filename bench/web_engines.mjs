@@ -32,9 +32,17 @@ const kPageProbe = `<script>
     constructor(...args) {
       super(...args);
       window.probedNode = this;
-      // Beside the page's own listener (its onmessage starts the port).
-      this.port.addEventListener("message", (event) => {
-        if (event.data && event.data.probe) window.soundOutAt = performance.now();
+      // The probe's messages are taken before the page's own listener, which
+      // reads every message on the port as the count of samples played.
+      const port = this.port;
+      const set = Object.getOwnPropertyDescriptor(MessagePort.prototype, "onmessage").set;
+      Object.defineProperty(port, "onmessage", {
+        set(listener) {
+          set.call(port, (event) => {
+            if (event.data && event.data.probe) window.soundOutAt = performance.now();
+            else listener(event);
+          });
+        },
       });
     }
   };
@@ -131,12 +139,12 @@ async function measure(engine) {
 
   const notes = [], afterQuiet = [];
   for (let note = 0; note < runs; ++note) {
-    notes.push(await keyToSound(page, note % 2 ? "ArrowLeft" : "ArrowRight"));
-    await sleep(700);  // the note ends; the next starts from a running, quiet sound
+    notes.push(await keyToSound(page, "ArrowRight"));
+    await sleep(1200);  // the note and its tail end; the next starts from a running, quiet sound
   }
   for (let note = 0; note < runs; ++note) {
     await sleep(5000);  // long enough for the page to suspend its sound
-    afterQuiet.push(await keyToSound(page, note % 2 ? "ArrowLeft" : "ArrowRight"));
+    afterQuiet.push(await keyToSound(page, "ArrowRight"));
   }
 
   served.server.close();
