@@ -17,13 +17,6 @@ let addressFragment = (() => {
   return address.slice(at + 1);
 })();
 
-// The program is the most of what a visit downloads: it is asked for before
-// anything else runs. Not by a preload link in index.html: WebKit does not
-// hand a fetch preload to the fetch that asks for it, and fetches it twice.
-const programFetch = fetch("plinkart.wasm", { credentials: "same-origin" });
-// A failure is said once the runtime asks for the program (instantiateWasm).
-programFetch.catch(() => {});
-
 const kSampleRate = 48000;
 // A browser whose sound takes longer than this to resume keeps it running
 // rather than let it rest after a quiet while.
@@ -461,7 +454,7 @@ var Module = {
   printErr: (text) => console.error(text),
   // The runtime's own status lines are for developers: the note counts what came instead.
   setStatus: () => {},
-  // The program compiles while it downloads.
+  // The program compiles while it downloads (program_fetch.js asked for it).
   instantiateWasm(imports, receive) {
     programFetch.then((response) => {
       if (!response.ok) throw new Error(response.statusText);
