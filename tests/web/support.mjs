@@ -177,12 +177,17 @@ function launchFirefox(env, { touchScreen }) {
   });
 }
 
+// The browsers' homes, removed however the tests end (one listener for all:
+// a test file may start a dozen browsers).
+const homes = [];
+process.on("exit", () => { for (const home of homes) fs.rmSync(home, { recursive: true, force: true }); });
+
 // A browser of the engine under test (or another), playing its sound to the
 // tests' own sound server; touchScreen: its pages may be a phone's.
 export async function launchBrowser({ which = engine, touchScreen = false } = {}) {
   // A home of its own: what a browser downloads unasked, or keeps there, never lands in the user's.
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "plinkart-home-"));
-  process.on("exit", () => fs.rmSync(home, { recursive: true, force: true }));
+  homes.push(home);
   const env = { ...process.env, HOME: home, PULSE_SERVER: await startSoundServer() };
   if (which === "firefox") return launchFirefox(env, { touchScreen });
   if (which === "webkit") return launchWebKit({ ...env, DISPLAY: await startDisplay() });
