@@ -141,16 +141,24 @@ void RestSound() { js_rest_sound(); }
 bool Wait(int ms) { return js_wait(ms) != 0; }
 double NowMs() { return js_now_ms(); }
 
-void ShowClosingPage(const std::vector<uint32_t>& code_points) {
-  js_show_closing_page(code_points.data(), static_cast<int>(code_points.size()));
-}
-
-void Announce(const std::string& text, bool asking) {
+// The program's text is code page 437; line ends and the rest of ASCII stand
+// as they are, as on a terminal.
+static std::vector<uint32_t> CodePointsOf(const std::string& text) {
   std::vector<uint32_t> code_points;
   for (const char c : text) {
     const auto byte = static_cast<uint8_t>(c);
     code_points.push_back(byte < 128 ? byte : Cp437ToUnicode(byte));
   }
+  return code_points;
+}
+
+void ShowClosingPage(const std::string& text) {
+  const std::vector<uint32_t> code_points = CodePointsOf(text);
+  js_show_closing_page(code_points.data(), static_cast<int>(code_points.size()));
+}
+
+void Announce(const std::string& text, bool asking) {
+  const std::vector<uint32_t> code_points = CodePointsOf(text);
   js_announce(code_points.data(), static_cast<int>(code_points.size()), asking ? 1 : 0);
 }
 

@@ -72,8 +72,8 @@ void RestSound();
 bool Wait(int ms);
 double NowMs();
 
-// The program has ended: the page shows its last text page.
-void ShowClosingPage(const std::vector<uint32_t>& code_points);
+// The program has ended: the page shows its last text page (code page 437).
+void ShowClosingPage(const std::string& text);
 
 // Words for the page's screen reader (code page 437); asking: a question
 // whose typed answer the program waits for.

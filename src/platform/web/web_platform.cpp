@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/driver_pointer.h"
 #include "platform/picture_layout.h"
 #include "platform/raster/raster.h"
@@ -128,15 +127,7 @@ class PageHost final : public RealTimeHost {
   void Announce(const std::string& text, bool asking) override { page::Announce(text, asking); }
 
   // The text left on the screen becomes the page's closing page.
-  void Finish() override {
-    std::vector<uint32_t> code_points;
-    // Line ends and the rest of ASCII stand as they are, as on a terminal.
-    for (char c : console_.Text()) {
-      const auto byte = static_cast<uint8_t>(c);
-      code_points.push_back(byte < 128 ? byte : Cp437ToUnicode(byte));
-    }
-    page::ShowClosingPage(code_points);
-  }
+  void Finish() override { page::ShowClosingPage(console_.Text()); }
 
  private:
   // The driver's pointer lies over the canvas on a canvas of its own, so that
