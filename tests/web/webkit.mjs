@@ -232,6 +232,7 @@ class WebKitPage {
   }
 
   async click(selector) {
+    await this.chooserTaken;
     await this.use();
     await this.driver.findElement(By.css(selector)).click();
   }
@@ -262,8 +263,11 @@ class WebKitPage {
 
   // The next file picker the page opens is taken over: it opens no dialog,
   // and accept() gives it the files as WebDriver does, by their paths.
+  // The click that opens the picker may be sent beside this call (as with
+  // puppeteer, Promise.all of the two): click() waits until the picker is
+  // taken over, or the real dialog would open and hold the driver for ever.
   async waitForFileChooser() {
-    await this.evaluate(() => {
+    this.chooserTaken = this.evaluate(() => {
       const click = HTMLInputElement.prototype.click;
       HTMLInputElement.prototype.click = function () {
         if (this.type !== "file") return click.call(this);
@@ -271,6 +275,7 @@ class WebKitPage {
         this.dataset.chosen = "";
       };
     });
+    await this.chooserTaken;
     await this.waitForSelector("input[data-chosen]");
     return {
       accept: async (files) => {
