@@ -57,15 +57,13 @@ Plinkart.storage = {
   // Reads back what earlier visits kept, before the program starts. A storage
   // that answers after the program has started without it is taken up then.
   async open() {
-    let reading = null;
     try {
       // Looked for here: without it, the file system's own look would end the program.
       if (!window.indexedDB) throw new Error("no IndexedDB");
-      reading = this.reading || this.read();
-      this.take(await this.answered((done, fail) => reading.then(done, fail)));
+      this.take(await this.answered((done, fail) => this.reading.then(done, fail)));
     } catch (error) {
       this.refused(error);
-      if (reading) reading.then((kept) => this.takeLate(kept), () => {});
+      if (this.reading) this.reading.then((kept) => this.takeLate(kept), () => {});
     }
     this.watch();
   },
@@ -120,7 +118,7 @@ Plinkart.storage = {
     if (this.work) Plinkart.files.keepWork(said);
     this.work = null;
     for (const path of changed) this.changes.push([path]);
-    if (this.changes.length && !this.flushing) this.flushing = Promise.resolve().then(() => this.flush());
+    this.flushSoon();
     Plinkart.warn(said.join("; ") + ".");
   },
 
@@ -197,7 +195,11 @@ Plinkart.storage = {
       return;
     }
     if (kept.length) this.changes.push(kept);
-    // Written when the program next hands control to the page: its write is whole by then.
+    this.flushSoon();
+  },
+
+  // Written when the program next hands control to the page: its write is whole by then.
+  flushSoon() {
     if (this.changes.length && !this.flushing) this.flushing = new Promise((resolve) => setTimeout(resolve, 0)).then(() => this.flush());
   },
 

@@ -232,15 +232,14 @@ const Plinkart = {
     // The sound is made at the first key or click, not at the start: making
     // an AudioContext waits on the browser's busiest thread (a long link holds
     // it for seconds), and the sound could not start before a key anyway.
+    // The context is made before the first await, inside the key or click.
     opened: null,
-    open() {
+    async open() {
       this.context = new AudioContext({ sampleRate: kSampleRate, latencyHint: "interactive" });
-      return this.context.audioWorklet.addModule("sound_worklet.js").then(() => {
-        this.node = new AudioWorkletNode(this.context, "speaker-player",
-                                         { numberOfInputs: 0, outputChannelCount: [1] });
-        this.node.connect(this.context.destination);
-        this.node.port.onmessage = (event) => { this.played = event.data; };
-      });
+      await this.context.audioWorklet.addModule("sound_worklet.js");
+      this.node = new AudioWorkletNode(this.context, "speaker-player", { numberOfInputs: 0, outputChannelCount: [1] });
+      this.node.connect(this.context.destination);
+      this.node.port.onmessage = (event) => { this.played = event.data; };
     },
 
     // Browsers start sound only for a key or click: the first one does.
@@ -249,11 +248,7 @@ const Plinkart = {
       if (this.state !== "blocked" || this.resuming) return;
       this.state = "starting";
       if (!this.opened) {
-        try {
-          this.opened = this.open();
-        } catch (error) {
-          this.opened = Promise.reject(error);
-        }
+        this.opened = this.open();
         this.opened.catch(() => {
           this.state = "none";
           Plinkart.say("The browser's sound would not start: Plinkart plays silently.");
