@@ -95,8 +95,10 @@ test("the first key starts the sound; notes and a players' chord are the headles
 
   await page.close();
 
-  // The players' chord in a page of its own, as in its headless run.
+  // The players' chord in a page of its own, as in its headless run. Until
+  // its sound runs, the page plays nothing (a slow engine takes over a second).
   page = await openProgram(chromium.browser, `${chromium.url}?seed=5`, { firstKey: "ArrowRight" });
+  await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 5000 });
   await sleep(1000);
   await page.keyboard.press("F4");
   await page.keyboard.type("CHORDS");

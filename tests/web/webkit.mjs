@@ -87,13 +87,21 @@ class WebKitBrowser {
   }
 }
 
-// Errors the page throws, kept in the page for the adapter to collect: WebDriver
-// reports none itself. Installed after each load, it sees what happens after it.
-const kCatchErrors = `
+// Installed after each load, it sees what happens after it:
+// - errors the page throws, kept in the page for the adapter to collect:
+//   WebDriver reports none itself;
+// - no download reaches MiniBrowser: it lists each one above the page, and
+//   the window then grows past the screen to give the page its size. The
+//   tests read what the page offered from Plinkart.offered.
+const kAfterLoad = `
   if (!window.__pageErrors) {
     window.__pageErrors = [];
     window.addEventListener("error", (event) => window.__pageErrors.push(event.message));
     window.addEventListener("unhandledrejection", (event) => window.__pageErrors.push(String(event.reason)));
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (!this.download) click.call(this);
+    };
   }`;
 
 class WebKitPage {
@@ -128,7 +136,7 @@ class WebKitPage {
 
   on(event, handler) {
     this.handlers[event].push(handler);
-    if (event === "dialog" && !this.watchingDialogs) this.watchDialogs();
+    if (event === "dialog" && !this.watchingDialogs) this.watching = this.watchDialogs();
   }
 
   async use() {
@@ -146,13 +154,13 @@ class WebKitPage {
   async goto(url) {
     await this.use();
     await this.driver.get(url);
-    await this.driver.executeScript(kCatchErrors);
+    await this.driver.executeScript(kAfterLoad);
   }
 
   async reload() {
     await this.use();
     await this.driver.navigate().refresh();
-    await this.driver.executeScript(kCatchErrors);
+    await this.driver.executeScript(kAfterLoad);
   }
 
   // Runs fn(...args) in the page, awaited there; gives its result as JSON
@@ -309,7 +317,10 @@ class WebKitPage {
   }
 
   async close() {
+    // The watch's last look must not meet the navigation below: the driver
+    // then never ends the navigation, and the test waits for ever.
     this.watchingDialogs = false;
+    await this.watching;
     await this.use();
     const handles = await this.driver.getAllWindowHandles();
     if (handles.length === 1) {
