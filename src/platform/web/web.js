@@ -490,10 +490,4 @@ var Module = {
 };
 
 
-if (typeof WebAssembly !== "object") {
-  Plinkart.say("This browser cannot run WebAssembly, which Plinkart needs.");
-} else {
-  const script = document.createElement("script");
-  script.src = "plinkart.js";
-  document.body.appendChild(script);
-}
+if (typeof WebAssembly !== "object") Plinkart.say("This browser cannot run WebAssembly, which Plinkart needs.");
