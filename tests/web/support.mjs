@@ -10,8 +10,16 @@ import os from "node:os";
 import path from "node:path";
 import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
+import puppeteer, { Page } from "puppeteer-core";
 import { launchWebKit } from "./webkit.mjs";
+
+// Puppeteer's waits look again at each animation frame unless told, and a tab
+// that is not in front gets none: a wait on the first of two tabs would look
+// once and never again. Every wait here looks by the clock.
+const waitForFunction = Page.prototype.waitForFunction;
+Page.prototype.waitForFunction = function (pageFunction, options = {}, ...args) {
+  return waitForFunction.call(this, pageFunction, { polling: 50, ...options }, ...args);
+};
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const site = process.env.PLINKART_SITE || path.join(root, "build-web/site");
