@@ -22,15 +22,13 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 echo "== web"
 JOBS=$jobs "$root/scripts/web.sh" --build
 # The wasm core under node runs once; the page's tests once in each engine
-# named (PLINKART_ENGINES), Chromium and Firefox unless told. WebKit runs them
-# too (PLINKART_ENGINES="chromium firefox webkit"), but its driver can still
-# fail a key press in keeping.test's Open test, so it is not yet in the default.
+# named (PLINKART_ENGINES), all three unless told.
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error &&
   export PLINKART_BINARY="$root/build/plinkart" &&
   node --test --test-concurrency=1 node.test.mjs &&
   pages=$(ls *.test.mjs | grep -v '^node\.test\.mjs$') &&
   failed="" &&
-  for engine in ${PLINKART_ENGINES:-chromium firefox}; do
+  for engine in ${PLINKART_ENGINES:-chromium firefox webkit}; do
     echo "-- $engine"
     PLINKART_ENGINE=$engine node --test --test-concurrency=1 $pages || failed="$failed $engine"
   done &&

@@ -31,10 +31,13 @@ function freePort() {
 }
 
 // Starts the driver (it starts MiniBrowser with the environment given) and its session.
+// MiniBrowser composites without GL: on a busy machine its compositor thread
+// crashed now and then in Mesa's software GL under Xvfb, and took the page with it.
 export async function launchWebKit(env) {
   const port = await freePort();
   const log = fs.openSync("/dev/null", "w");
-  const driverProcess = spawn(kDriver, [`--port=${port}`, "--host=127.0.0.1"], { env, stdio: ["ignore", log, log] });
+  const driverProcess = spawn(kDriver, [`--port=${port}`, "--host=127.0.0.1"],
+                              { env: { ...env, WEBKIT_DISABLE_COMPOSITING_MODE: "1" }, stdio: ["ignore", log, log] });
   process.on("exit", () => driverProcess.kill());
   const capabilities = {
     browserName: "MiniBrowser",
