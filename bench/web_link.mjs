@@ -9,7 +9,8 @@
 // the whole address at each change of the page's state and costs the tab more
 // than the page does. A script of the bench's own, first in the page, watches
 // the tasks and posts them back once the program runs; the address, too long
-// for a command line, is opened by a page that goes there.
+// for a command line, is opened by a page that goes there. The same two
+// visits to a page of nothing but that script give the browser's own part.
 //   node bench/web_link.mjs [RUNS]     (after scripts/web.sh --build and npm ci in tests/web)
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -45,7 +46,7 @@ window.longTasks = [];
 new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map(({ startTime, duration }) => ({ startTime, duration }))))
   .observe({ type: "longtask" });
 const waiting = setInterval(() => {
-  if (!(typeof Plinkart === "object" && Plinkart.running)) return;
+  if (document.readyState !== "complete" || (typeof Plinkart === "object" && !Plinkart.running)) return;
   clearInterval(waiting);
   setTimeout(() => fetch("/bench/report", { method: "POST", body: JSON.stringify({
     tasks: window.longTasks, said: document.getElementById("notice").textContent }) }), 1000);
@@ -67,6 +68,8 @@ const server = http.createServer((request, response) => {
     send("text/javascript", `location.href = ${JSON.stringify(address)};`);
   } else if (name === "/bench/watcher.js") {
     send("text/javascript", kWatcher);
+  } else if (name === "/bench/empty.html") {
+    send("text/html", `<!doctype html><script src="watcher.js"></script><p id="notice">`);
   } else {
     const file = path.join(site, name === "/" ? "index.html" : path.normalize(name));
     if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) return response.writeHead(404).end();
@@ -79,10 +82,11 @@ await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
 const url = `http://127.0.0.1:${server.address().port}/`;
 const soundServer = await startSoundServer();
 
-const prefix = `${url}#name=bomb&pic=`;
-const bomb = await largestBomb(kLargestAddress - prefix.length - 1);
+const prefix = "#name=bomb&pic=";
+const empty = `${url}bench/empty.html`;
+const bomb = await largestBomb(kLargestAddress - empty.length - prefix.length - 1);
 const data = bomb.toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
-const link = prefix + data;
+const link = url + prefix + data;
 console.log(`link: ${link.length} characters, ${bomb.length} bytes packed, about ${Math.round(bomb.length * 1.03)} KB unpacked`);
 
 const kib = (text, field) => Number(text.match(new RegExp(field + ":\\s*(\\d+) kB"))[1]);
@@ -130,23 +134,32 @@ async function visit(to) {
   };
 }
 
-const added = [], tabAdded = [], longest = [], plainLongest = [], refused = [];
 const over100 = (tasks) => tasks.filter((task) => task.duration > 100)
   .map((task) => `${Math.round(task.duration)} ms at ${(task.startTime / 1000).toFixed(1)} s`).join(", ");
-for (let run = 0; run < runs; ++run) {
-  const plain = await visit(url);
-  const linked = await visit(link);
-  added.push((linked.peak - plain.peak) / 1024);
-  tabAdded.push((linked.tabPeak - plain.tabPeak) / 1024);
-  longest.push(linked.longest);
-  plainLongest.push(plain.longest);
-  refused.push(linked.said);
-  console.log(`run ${run + 1}: tasks over 100 ms with the link: ${over100(linked.tasks) || "none"}; without: ${over100(plain.tasks) || "none"}`);
+
+// Visits page with and without the link, runs times: the medians of what the link adds.
+async function compare(page, what) {
+  const added = [], tabAdded = [], longest = [], plainLongest = [];
+  let said = "";
+  for (let run = 0; run < runs; ++run) {
+    const plain = await visit(page);
+    const linked = await visit(page + prefix + data);
+    added.push((linked.peak - plain.peak) / 1024);
+    tabAdded.push((linked.tabPeak - plain.tabPeak) / 1024);
+    longest.push(linked.longest);
+    plainLongest.push(plain.longest);
+    said = linked.said;
+    console.log(`${what}, run ${run + 1}: tasks over 100 ms with the link: ${over100(linked.tasks) || "none"}; ` +
+                `without: ${over100(plain.tasks) || "none"}`);
+  }
+  console.log(`${what}: said: ${said}`);
+  console.log(`${what}: tab's added memory: median ${median(tabAdded).toFixed(1)} MB (max ${Math.max(...tabAdded).toFixed(1)}, ${runs} runs); ` +
+              `all renderers': median ${median(added).toFixed(1)} MB`);
+  console.log(`${what}: longest task: median ${median(longest).toFixed(0)} ms (max ${Math.max(...longest).toFixed(0)}, ${runs} runs); ` +
+              `the same page without the link: median ${median(plainLongest).toFixed(0)} ms`);
 }
-console.log(`said: ${refused[0]}`);
-console.log(`tab's added memory: median ${median(tabAdded).toFixed(1)} MB (max ${Math.max(...tabAdded).toFixed(1)}, ${runs} runs); ` +
-            `all renderers': median ${median(added).toFixed(1)} MB`);
-console.log(`longest task: median ${median(longest).toFixed(0)} ms (max ${Math.max(...longest).toFixed(0)}, ${runs} runs); ` +
-            `the same page without the link: median ${median(plainLongest).toFixed(0)} ms`);
+
+await compare(url, "the page");
+await compare(empty, "a page of nothing");
 server.close();
 process.exit(0);  // the sound server is the test support's, ended with the process
