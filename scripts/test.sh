@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in a normal build, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer; the page built with emscripten, in Chromium
-# and Firefox; then a short run of every fuzz target.
+# and UndefinedBehaviorSanitizer; the page built with emscripten, in Chromium,
+# Firefox and WebKit; then a short run of every fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
