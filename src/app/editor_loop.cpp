@@ -257,7 +257,7 @@ void SaveCommand(DrawingKind kind, const std::string& question) {
 void LoadCommand(DrawingKind kind, const std::string& question) {
   std::string name;
   if (!Ask(8, question, name)) return;
-  LoadDrawing(kind, name);
+  LoadDrawing(kind, name, true);
   Redraw();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/machine.h"
 #include "toolkit/display.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/toolkit_state.h"
 
@@ -113,6 +114,7 @@ void OptionsMenu() {
     if (Toolkit.LastKeyCode == kEnterCode) ChangeItem(item);
   }
 
+  ForgetClicks();
   Toolkit.QuitRequested = false;
   if (Toolkit.SettingsChanged) {
     SaveConfiguration();

@@ -218,7 +218,7 @@ void SaveDrawing(DrawingKind kind, const std::string& name) {
   }
 }
 
-void LoadDrawing(DrawingKind kind, const std::string& name) {
+void LoadDrawing(DrawingKind kind, const std::string& name, bool asked) {
   std::string& file_name = DrawingFiles.CurrentFileName;
   const std::string before = file_name;
   file_name = DrawingFileName(kind, name);
@@ -233,14 +233,16 @@ void LoadDrawing(DrawingKind kind, const std::string& name) {
   }
   const std::string stored = FindStoredName(file_name);
   const std::string path = JoinPath(kDrawingFolder, stored);
-  // What is no plain file (nothing, a folder, a FIFO, a device) cannot be
-  // opened and fails quietly; a file that is there and cannot be read (too
+  // What is no plain file (nothing, a folder, a FIFO, a device) is no
+  // drawing: never opened, so nothing waits on it, and named as such only to
+  // the user who asked for it. A file that is there and cannot be read (too
   // large to be a drawing, a read error) says why.
   const bool plain = !stored.empty() && IsPlainFile(path);
   std::string text, reason = "no plain file";
   if (plain) reason = ReadWholeFile(path, text);
   if (!reason.empty()) {
     if (plain) Answer(1, "Can't load " + stored + ": " + reason + ". Press a key ");
+    else if (asked && file_name.size() > 4) Answer(1, "No drawing is named " + file_name + ". Press a key ");
     file_name = kFailedLoadName;
     return;
   }

@@ -39,7 +39,9 @@ void ApplyDrawingText(DrawingKind kind, const std::string& text);
 void SaveDrawing(DrawingKind kind, const std::string& name);
 // Loads the drawing named; an empty name lists the stored drawings of the kind
 // first and asks which one. Draws nothing else; the caller redraws the grid.
-void LoadDrawing(DrawingKind kind, const std::string& name);
+// asked: the user gave the name, and is told when no drawing has it (a name
+// the program itself opens, the title picture's, fails quietly).
+void LoadDrawing(DrawingKind kind, const std::string& name, bool asked = false);
 
 // Reads a whole drawing file: only a plain file of a drawing's size. Gives the
 // reason it cannot be read, empty when it was.

@@ -30,6 +30,12 @@ class ClickHold {
   void Waited(int ms);
   // Clicks made and not yet seen to their end.
   bool Pending() const { return !clicks_.empty(); }
+  // Drops every click not yet seen to its end: they were made on a screen
+  // that did not read the buttons, and must not act on the next one that does.
+  void Forget() {
+    clicks_.clear();
+    waited_ms_.reset();
+  }
   // How many clicks reads have seen so far: a new one may be acted on.
   int SeenCount() const { return seen_count_; }
 

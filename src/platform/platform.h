@@ -84,6 +84,10 @@ class Platform {
   virtual void MouseSetPosition(int /*x*/, int /*y*/) {}
   virtual void MouseSetXRange(int /*low*/, int /*high*/) {}
   virtual void MouseSetYRange(int /*low*/, int /*high*/) {}
+  // A screen that never reads the buttons (help, a question, a menu of keys)
+  // closes: the clicks made while it stood, held for the program's next read
+  // of the buttons, are dropped, as its keys are flushed.
+  virtual void ForgetClicks() {}
 
   // The seed of the random generator: fixed by the user, else from the clock.
   virtual uint32_t RandomSeed() = 0;

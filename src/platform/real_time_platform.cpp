@@ -120,6 +120,10 @@ class RealTimePlatform final : public Platform, private HostInput {
   void MouseHide() override { mouse_.Hide(); }
   void MouseSetXRange(int low, int high) override { mouse_.SetXRange(low, high); }
   void MouseSetYRange(int low, int high) override { mouse_.SetYRange(low, high); }
+  void ForgetClicks() override {
+    Pump();  // clicks the host has and has not handed over yet go too
+    clicks_.Forget();
+  }
   void MouseSetPosition(int x, int y) override {
     mouse_.SetPosition(x, y);
     const MouseState placed = mouse_.Status();

@@ -6,6 +6,7 @@
 #include "platform/machine.h"
 #include "toolkit/display.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
 #include "toolkit/toolkit_settings.h"
 #include "toolkit/toolkit_state.h"
 
@@ -82,6 +83,7 @@ void ShowHelp(const std::string& name) {
     gfx.ClearDevice();
     SelectProgramTextStyle();
   }
+  ForgetClicks();
   Toolkit.QuitRequested = false;
   Toolkit.LastKeyChar = ' ';
   Toolkit.LastKeyCode = kNoCommandCode;

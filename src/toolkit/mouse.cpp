@@ -45,6 +45,7 @@ void MouseCall(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
 void MouseReset() { Call(kReset); }
 void MouseShow() { Call(kShow); }
 void MouseHide() { Call(kHide); }
+void ForgetClicks() { Pc().ForgetClicks(); }
 
 void MouseStatus(int16_t& x, int16_t& y, bool& left, bool& middle, bool& right) {
   uint16_t ax = kStatus, bx = 0, cx = 0, dx = 0;

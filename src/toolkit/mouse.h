@@ -26,3 +26,5 @@ void ReadPointer();
 void MouseSetPosition(int x, int y);
 void MouseSetXRange(int low, int high);
 void MouseSetYRange(int low, int high);
+// A screen that does not read the buttons has closed: see Platform::ForgetClicks.
+void ForgetClicks();

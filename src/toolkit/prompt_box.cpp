@@ -4,6 +4,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/display.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/toolkit_state.h"
 
@@ -70,6 +71,11 @@ std::string EditLine(int max_length, int x, int y) {
         x -= Gfx().TextWidth(last);
         ClearArea(x, y, x + Gfx().TextWidth(last), y + Gfx().TextHeight(last) + 1);
       }
+    } else if (Toolkit.LastKeyCode >= kExtendedKey) {
+      // A cursor or function key types nothing: its scan code read as a
+      // letter would put a stray "P" or "H" into a name. It still answers
+      // a one-key question ("Press a key").
+      if (max_length == 1) running = false;
     } else {
       text += c;
       EchoChar(x, y, c);
@@ -91,6 +97,7 @@ std::string PromptText(int max_length, int restore_x, int restore_y, const std::
   Pc().Announce(question, true);
   const std::string answer = EditLine(max_length, x, Display.BoxTop);
   Pc().Announce("", false);
+  ForgetClicks();
   gfx.MoveTo(restore_x, restore_y);
   ClearArea(Display.BoxLeft, Display.BoxTop, Display.BoxRight, Display.BoxBottom);
   if (Prompt.BoxImageSize > 0) gfx.PutImage(Display.BoxLeft, Display.BoxTop, Prompt.BoxImage);

@@ -90,6 +90,34 @@ for scale in 1 2; do
 done
 echo "clicks paint the cell under the pointer at scales 1 and 2"
 
+# 2b. A click on the help page is dropped when the page closes: it paints no
+#     dot in the editor. A click after it paints, so once that one shows, the
+#     dropped one would have shown too.
+colour_at() {  # folder, x,y
+  python3 "$here/png_pixels.py" "$(screenshot "$1")" "$2" | cut -d' ' -f2-
+}
+# Takes screenshots until pixel x,y shows the colour (with "!": until it no longer does).
+await_colour() {  # folder, x,y, colour, [!]
+  local shown i
+  for ((i = 0; i < 100; ++i)); do
+    shown=$(colour_at "$1" "$2")
+    if [ "${4:-}" = "!" ]; then [ "$shown" != "$3" ] && return 0; else [ "$shown" = "$3" ] && return 0; fi
+  done
+  return 1
+}
+start_window helpclick --mouse --scale 1
+xdotool key d  # Draw mode paints cell (1, 1) red
+await_colour helpclick 9,8 "170 0 0" || fail "Draw mode did not paint cell (1, 1)"
+xdotool key F1
+await_colour helpclick 9,8 "170 0 0" ! || fail "F1 did not show the help page"
+xdotool mousemove --window "$window_id" 84 50 click 1  # cell (6, 4)
+xdotool key Escape
+xdotool mousemove --window "$window_id" 114 50 click 1  # cell (8, 4)
+await_colour helpclick 114,50 "170 0 0" || fail "the click after the help page painted nothing"
+[ "$(colour_at helpclick 84,50)" = "0 0 0" ] || fail "the click made on the help page painted a dot"
+end_window helpclick
+echo "a click on the help page paints nothing; the next click paints"
+
 # 3. Players running: keys are still taken and the window keeps redrawing.
 start_window players --no-mouse
 xdotool key --delay 100 5 Right 7 Right 9 Left F6

@@ -183,14 +183,15 @@ TEST(Faults, StandardOutputThatCannotBeWrittenIsNamed) {
 }
 
 // A FIFO, a device or a folder where a drawing or the settings are looked for:
-// nothing waits on it, the demo passes it by, and the settings are used as at
+// nothing waits on it (a load asked for says it names no drawing), the demo
+// passes it by, and the settings are used as at
 // a first start without writing over it.
 TEST(Faults, ThingsNamedLikeDrawingsOrSettingsThatAreNoFilesAreNotWaitedOn) {
   const ProgramRun first = RunThatSavedSong();
   const std::string plant =
       "rm plinka.cfg && mkfifo drawing/FIFO.pic plinka.cfg && ln -s /dev/zero drawing/ZERO.pic && mkdir drawing/DIR.pic && timeout 60 ";
   const ProgramRun loads = RunPlinkartAgain(
-      first, {"--headless", "--keys", "F4 \"FIFO\" Enter wait:500 F4 \"ZERO\" Enter wait:500 shot:zero.png Esc"},
+      first, {"--headless", "--keys", "F4 \"FIFO\" Enter wait:500 x F4 \"ZERO\" Enter wait:500 x wait:500 shot:zero.png Esc"},
       plant);
   ASSERT_EQ(loads.exit_code, 0) << loads.err;
   EXPECT_TRUE(MatchesGolden(Shot(loads, "zero.png"), "load-not-a-file"));

@@ -27,3 +27,30 @@ TEST(Mouse, NoClickIsLostWhilePlayersRun) {
 }
 
 }  // namespace
+
+// A click made on a screen that never reads the buttons (help, a question, the
+// options menu) is dropped when it closes; it must not paint a dot in the
+// editor afterwards, where nobody aimed it. A click after the screen has
+// closed still paints.
+TEST(Mouse, ClicksOnScreensThatDoNotReadTheButtonsAreDropped) {
+  const struct {
+    const char* name;
+    const char* open;
+    const char* close;
+  } screens[] = {
+      {"help", "F1", "Esc"},
+      {"a question", "F4", "Esc"},
+      {"the options menu", "Shift-F7", "Esc"},
+  };
+  const std::string dropped = " click:" + std::to_string(CellX(10)) + "," + std::to_string(CellY(10));
+  const std::string kept = " click:" + std::to_string(CellX(20)) + "," + std::to_string(CellY(20));
+  for (const auto& screen : screens) {
+    const std::string keys = std::string("d wait:200 ") + screen.open + " wait:500" + dropped + " wait:500 " +
+                             screen.close + " wait:500" + kept + " wait:500";
+    const ProgramRun run = RunPlinkart({"--headless", "--mouse", "--seed", "1", "--keys", keys, "--screenshot", "s.png"});
+    ASSERT_EQ(run.exit_code, 0) << screen.name << ": " << run.err;
+    const RgbPicture shot = Shot(run, "s.png");
+    EXPECT_EQ(ColourAt(shot, CellX(10), CellY(10)), 0) << "a click on " << screen.name << " painted a dot";
+    EXPECT_NE(ColourAt(shot, CellX(20), CellY(20)), 0) << "the click after " << screen.name << " closed";
+  }
+}

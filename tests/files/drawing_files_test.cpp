@@ -14,6 +14,7 @@
 #include "music/flash_path.h"
 #include "test_support.h"
 #include "toolkit/display.h"
+#include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_state.h"
 
 namespace fs = std::filesystem;
@@ -333,6 +334,20 @@ TEST(DrawingFiles, LoadsThatFailChangeNothing) {
     EXPECT_EQ(Grid.ColumnCount, 3);
     EXPECT_EQ(Flash.FlashPath.size(), 2u);
   }
+}
+
+// A name the user typed that names no drawing is said so, and waits for a
+// key; a name the program opens itself (the title picture's) fails quietly.
+TEST(DrawingFiles, ANameTheUserGaveThatNamesNothingIsSaidSo) {
+  FilesMachine files("x");
+  SetExampleDrawing();
+  LoadDrawing(Picture, "missing");
+  EXPECT_TRUE(Pc().KeyWaiting()) << "no question was asked";
+  LoadDrawing(Picture, "missing", true);
+  EXPECT_EQ(Prompt.HelpCueText, "No drawing is named missing.pic. Press a key ");
+  EXPECT_EQ(DrawingFiles.CurrentFileName, kFailedLoadName);
+  EXPECT_EQ(Cell(3, 1).note, 17);
+  EXPECT_THROW(Pc().ReadKeyByte(), CloseRequested) << "the key was taken";
 }
 
 TEST(FileChooser, ListsStoredDrawingsOfTheKindSortedAndLoadsTheReply) {

@@ -35,7 +35,8 @@ TEST(PromptText, Answers) {
       {"y", 1, "y"},                          // the last character answers by itself
       {"\"abc\" Backspace Backspace d Enter", 8, "ad"},
       {"Backspace Enter", 8, ""},
-      {"Up Enter", 8, "H"},                   // an extended key is taken as its scan code
+      {"\"ab\" Down Up F1 Right Enter", 8, "ab"},  // cursor and function keys type nothing
+      {"Down y", 1, ""},                      // but they answer a one-key question
       {"\"ab\" Esc", 8, "ab"},                // Esc gives what was typed
       {"x", 0, ""},                           // nothing is read at all
   };

@@ -55,6 +55,7 @@ class HeadlessPlatform : public Platform {
   void MouseSetPosition(int x, int y) override { mouse_.SetPosition(x, y); }
   void MouseSetXRange(int low, int high) override { mouse_.SetXRange(low, high); }
   void MouseSetYRange(int low, int high) override { mouse_.SetYRange(low, high); }
+  void ForgetClicks() override { clicks_.Forget(); }
   uint32_t RandomSeed() override;
   TextSink& Console() override;
 
