@@ -159,7 +159,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
       "  PgUp PgDn Ins Del Ctrl-Left Ctrl-Right Ctrl-Home Ctrl-End Ctrl-PgUp Ctrl-PgDn: named keys\n"
       "  d 5 +: a single ordinary key     \"text\": each character as a key (\\\" and \\\\ escape)\n"
       "  wait:MS  later tokens arrive MS simulated milliseconds later\n"
-      "  click:X,Y  pointer to pixel (X,Y), left button held 100 ms from the program's first look\n"
+      "  click:X,Y  pointer to pixel (X,Y), left button held for 150 ms of the program's waits\n"
       "  move:X,Y  pointer moves\n"
       "  shot:FILE  PNG of the screen once every key before it has been read\n"
       "When the script is used up and the program waits for a key, the run ends as closing the window does.\n"

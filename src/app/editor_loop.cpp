@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr int kClickHoldMs = 200;
+// After a click the editor pauses, longer than the platform holds the click, so
+// that one click is one command.
+constexpr int kClickPauseMs = 200;
 constexpr int kNoteDuration = 4;
 
 void SoundNote(int note) { SpeakerChord(static_cast<int16_t>(note), 0, 0, 0, 0, kNoteDuration); }
@@ -347,7 +349,7 @@ void Pass() {
       CursorToPointer();
       Toolkit.LastKeyChar = kEnterCode;
       Toolkit.LastKeyCode = kEnterCode;
-      Pc().DelayMs(kClickHoldMs);
+      Pc().DelayMs(kClickPauseMs);
     }
   }
   if (Pc().KeyWaiting()) ReadKeyCode();
