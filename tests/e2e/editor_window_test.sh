@@ -20,7 +20,6 @@ start_window() {  # folder, options...
   (cd "$work/$folder" && exec "$binary" --seed 7 "$@" >out.txt 2>err.txt) &
   program_pid=$!
   wait_for_window 400 "$folder" "$work/$folder/err.txt"
-  sleep 0.3
 }
 
 end_window() {  # folder
@@ -38,8 +37,8 @@ screenshot() {  # folder
   local before after
   before=$(ls "$work/$1"/plinkart-*.png 2>/dev/null | wc -l)
   xdotool key ctrl+F5
+  # The file takes its name only once it is whole.
   retry 50 bash -c "[ \$(ls '$work/$1'/plinkart-*.png 2>/dev/null | wc -l) -gt $before ]" || fail "$1: Ctrl-F5 wrote nothing"
-  sleep 0.2
   ls "$work/$1"/plinkart-*.png | tail -n1
 }
 
@@ -50,49 +49,6 @@ red_cells_in_row1() {  # picture, count
   python3 "$here/png_pixels.py" "$1" $points | grep -c " 170 0 0$"
 }
 
-# 1. A held arrow key in Draw mode paints a line, and every dot sounds.
-start_window held --no-mouse
-xdotool key d ctrl+F6
-xdotool keydown Right; sleep 1.5; xdotool keyup Right
-# The keys typed ahead drain at one dot per note (a quarter of a second each).
-previous=-1
-for attempt in $(seq 1 30); do
-  sleep 0.5
-  painted=$(red_cells_in_row1 "$(screenshot held)" 40)
-  [ "$painted" = "$previous" ] && break
-  previous=$painted
-done
-xdotool key ctrl+F6
-[ "$painted" -ge 5 ] || fail "held Right painted only $painted dots"
-wav=$(ls "$work"/held/plinkart-*.wav 2>/dev/null | head -n1)
-[ -n "$wav" ] || fail "Ctrl-F6 wrote no capture"
-sleep 0.3
-# Each dot sounds a note of 4 units (0.2535 s); the notes follow each other without a gap.
-sounded=$(python3 "$here/sounded_notes.py" "$wav" 0.2535)
-# The capture starts while the first dot ("d") sounds, so that one may be missed.
-[ "$sounded" -ge $((painted - 1)) ] || fail "$painted dots painted but only about $sounded notes sounded"
-end_window held
-echo "held Right: $painted dots painted, about $sounded notes sounded"
-
-# 2. A click paints the cell under the pointer, whatever the window's scale.
-for scale in 1 2; do
-  start_window "click$scale" --mouse --scale "$scale"
-  xdotool key d  # Draw mode paints cell (1, 1)
-  sleep 0.5
-  # Cell (6, 4) has its centre at picture pixel (84, 50).
-  # A quick click: the press is kept for the program's next look at the buttons.
-  xdotool mousemove --window "$window_id" $((84 * scale + scale / 2)) $((50 * scale + scale / 2)) click 1
-  sleep 1
-  shot=$(screenshot "click$scale")
-  colour=$(python3 "$here/png_pixels.py" "$shot" 84,50 | cut -d' ' -f2-)
-  [ "$colour" = "170 0 0" ] || fail "scale $scale: the clicked cell shows $colour, not red"
-  end_window "click$scale"
-done
-echo "clicks paint the cell under the pointer at scales 1 and 2"
-
-# 2b. A click on the help page is dropped when the page closes: it paints no
-#     dot in the editor. A click after it paints, so once that one shows, the
-#     dropped one would have shown too.
 colour_at() {  # folder, x,y
   python3 "$here/png_pixels.py" "$(screenshot "$1")" "$2" | cut -d' ' -f2-
 }
@@ -105,6 +61,49 @@ await_colour() {  # folder, x,y, colour, [!]
   done
   return 1
 }
+
+# 1. A held arrow key in Draw mode paints a line, and every dot sounds.
+start_window held --no-mouse
+xdotool key d ctrl+F6
+xdotool keydown Right; sleep 1.5; xdotool keyup Right
+# The keys typed ahead drain at one dot per note (a quarter of a second each).
+# They have all been taken once the time of two notes paints nothing more.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+previous=-1 since=$(now_ms)
+for attempt in $(seq 1 200); do
+  painted=$(red_cells_in_row1 "$(screenshot held)" 40)
+  [ "$painted" != "$previous" ] && since=$(now_ms)
+  [ $(($(now_ms) - since)) -ge 600 ] && break
+  previous=$painted
+done
+xdotool key ctrl+F6
+[ "$painted" -ge 5 ] || fail "held Right painted only $painted dots"
+# The capture takes its name only once it is whole.
+retry 50 bash -c "ls '$work'/held/plinkart-*.wav >/dev/null 2>&1" || fail "Ctrl-F6 wrote no capture"
+wav=$(ls "$work"/held/plinkart-*.wav | head -n1)
+# Each dot sounds a note of 4 units (0.2535 s); the notes follow each other without a gap.
+sounded=$(python3 "$here/sounded_notes.py" "$wav" 0.2535)
+# The capture starts while the first dot ("d") sounds, so that one may be missed.
+[ "$sounded" -ge $((painted - 1)) ] || fail "$painted dots painted but only about $sounded notes sounded"
+end_window held
+echo "held Right: $painted dots painted, about $sounded notes sounded"
+
+# 2. A click paints the cell under the pointer, whatever the window's scale.
+for scale in 1 2; do
+  start_window "click$scale" --mouse --scale "$scale"
+  xdotool key d  # Draw mode paints cell (1, 1)
+  await_colour "click$scale" 9,8 "170 0 0" || fail "scale $scale: Draw mode did not paint cell (1, 1)"
+  # Cell (6, 4) has its centre at picture pixel (84, 50).
+  # A quick click: the press is kept for the program's next look at the buttons.
+  xdotool mousemove --window "$window_id" $((84 * scale + scale / 2)) $((50 * scale + scale / 2)) click 1
+  await_colour "click$scale" 84,50 "170 0 0" || fail "scale $scale: the clicked cell shows $(colour_at "click$scale" 84,50), not red"
+  end_window "click$scale"
+done
+echo "clicks paint the cell under the pointer at scales 1 and 2"
+
+# 2b. A click on the help page is dropped when the page closes: it paints no
+#     dot in the editor. A click after it paints, so once that one shows, the
+#     dropped one would have shown too.
 start_window helpclick --mouse --scale 1
 xdotool key d  # Draw mode paints cell (1, 1) red
 await_colour helpclick 9,8 "170 0 0" || fail "Draw mode did not paint cell (1, 1)"
@@ -121,23 +120,17 @@ echo "a click on the help page paints nothing; the next click paints"
 # 3. Players running: keys are still taken and the window keeps redrawing.
 start_window players --no-mouse
 xdotool key --delay 100 5 Right 7 Right 9 Left F6
-sleep 1
 xdotool key --delay 100 Down d
 # The "d" reaches the program between chords: Draw mode paints the cell below (2, 1)
 # red. A player standing on it blanks it while its chord sounds, so look a few times.
-colour=""
-for attempt in 1 2 3 4 5 6; do
-  sleep 0.4
-  colour=$(python3 "$here/png_pixels.py" "$(screenshot players)" 24,22 | cut -d' ' -f2-)
-  [ "$colour" = "170 0 0" ] && break
-done
-[ "$colour" = "170 0 0" ] || fail "with players running, Down d did not paint cell (2, 2): $colour"
+await_colour players 24,22 "170 0 0" || fail "with players running, Down d did not paint cell (2, 2)"
 if command -v import >/dev/null && command -v compare >/dev/null; then
   import -window "$window_id" "$work/shown-1.png" 2>/dev/null
-  sleep 0.7
-  import -window "$window_id" "$work/shown-2.png" 2>/dev/null
-  differing=$(compare -metric AE "$work/shown-1.png" "$work/shown-2.png" null: 2>&1)
-  [ "$differing" != 0 ] || fail "the window did not change while the players walked"
+  window_changed() {
+    import -window "$window_id" "$work/shown-2.png" 2>/dev/null &&
+      [ "$(compare -metric AE "$work/shown-1.png" "$work/shown-2.png" null: 2>&1)" != 0 ]
+  }
+  retry 50 window_changed || fail "the window did not change while the players walked"
 fi
 xdotool key F6
 end_window players

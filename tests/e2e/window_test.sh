@@ -48,12 +48,11 @@ mkdir -p "$work/headless"
 start_window window
 xdotool key --delay 30 $window_keys
 matched=""
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-  sleep 0.5
+for attempt in $(seq 1 100); do
   shot=$(printf "%s/window/plinkart-%03d.png" "$work" "$attempt")
   xdotool key ctrl+F5
-  retry 20 test -s "$shot" || fail "Ctrl-F5 wrote no $(basename "$shot")"
-  sleep 0.1  # the file may still be being written
+  # The file takes its name only once it is whole.
+  retry 20 test -e "$shot" || fail "Ctrl-F5 wrote no $(basename "$shot")"
   if cmp -s "$shot" "$work/headless.png"; then matched=$shot; break; fi
 done
 [ -n "$matched" ] || fail "the window's screenshots differ from the headless one (headless.png, window/plinkart-*.png)"
@@ -70,7 +69,6 @@ expect_clean_end window 20
 # A close request (SDL turns SIGTERM into the same quit event as the window's
 # close button) unwinds the program from whatever it is waiting in.
 start_window closed
-sleep 0.5
 kill -TERM "$program_pid"
 expect_clean_end closed 20
 
@@ -85,9 +83,13 @@ grep -qx "plinkart: no sound device (.*); running silent" "$work/silent/err.txt"
 # ends, and the sound device closes again once all is quiet.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tail/sound.raw" start_window tail
 xdotool key Right 5
-sleep 3.5  # the note, two seconds of silence, the device closing
-threads=$(ls "/proc/$program_pid/task" | wc -l)
-[ "$threads" = 1 ] || fail "tail: $threads threads three seconds after the note; the sound device stayed open"
+# The note, two seconds of silence, then the device closes: its thread ends.
+threads() { ls "/proc/$program_pid/task" | wc -l; }
+device_open() { [ "$(threads)" -gt 1 ]; }
+device_closed() { [ "$(threads)" = 1 ]; }
+retry 50 device_open || fail "tail: the sound device never opened"
+retry 100 device_closed ||
+  fail "tail: $(threads) threads ten seconds after the note; the sound device stayed open"
 xdotool key Escape
 expect_clean_end tail 20
 # 16-bit samples: where the final silence starts, the sound has already died away.
