@@ -58,9 +58,9 @@ start_window() {
   done
   retry 50 xdotool windowfocus --sync "$window_id" >/dev/null 2>&1 || fail "$run: cannot focus the window"
   shots=0
-  # A key ends the demonstration the program starts with; the editor's screen then stands still.
+  # A key ends the demonstration the program starts with; the editor's screen
+  # then stands still (expect_shown looks until it does).
   press Right
-  sleep 1
 }
 
 # Types keys into the window, as a person would, after giving it the focus.
@@ -94,8 +94,8 @@ expect_shown() {
     shots=$((shots + 1))
     local shot
     shot=$(printf "%s/%s/plinkart-%03d.png" "$work" "$run" "$shots")
-    retry 50 test -s "$shot" || fail "$run/$name: Ctrl-F5 wrote no $(basename "$shot")"
-    sleep 0.2  # written whole, and shown
+    # The file takes its name only once it is whole.
+    retry 50 test -e "$shot" || fail "$run/$name: Ctrl-F5 wrote no $(basename "$shot")"
     read -r x y w h < <(geometry)
     local across=$1 down=$2
     if [ "$across" = fit ]; then
