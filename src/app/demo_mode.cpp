@@ -12,10 +12,11 @@
 #include "platform/machine.h"
 #include "toolkit/clock.h"
 #include "toolkit/display.h"
+#include "toolkit/program_records.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_state.h"
 
-DemoState Demo;
+PROGRAM_RECORD(DemoState, Demo);
 
 const char* const kDemoMessage = "Press F1 for HELP, F6 to stop the music, any key to stop DEMO MODE";
 

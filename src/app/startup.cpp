@@ -21,6 +21,7 @@
 #include "toolkit/help_viewer.h"
 #include "toolkit/mouse.h"
 #include "toolkit/program_exit.h"
+#include "toolkit/program_records.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/random.h"
 #include "toolkit/speak_cue.h"
@@ -28,7 +29,7 @@
 #include "toolkit/toolkit_settings.h"
 #include "toolkit/toolkit_state.h"
 
-ProgramState Program;
+PROGRAM_RECORD(ProgramState, Program);
 
 namespace {
 
@@ -44,27 +45,7 @@ int ShutDown(Platform& platform) {
 
 }  // namespace
 
-void ResetProgramState() {
-  Program = ProgramState{};
-  Grid = GridState{};
-  History = GridHistoryState{};
-  Display = DisplayState{};
-  GridDisplay = GridDisplayState{};
-  StatusLine = StatusLineState{};
-  Toolkit = ToolkitState{};
-  Clock = ClockState{};
-  RandomGenerator = RandomState{};
-  Words = LineSplitState{};
-  Flash = FlashState{};
-  Players = PlayerState{};
-  Prompt = PromptState{};
-  Pointer = MouseRecord{};
-  DrawingFiles = DrawingFileState{};
-  Demo = DemoState{};
-  Timing = TempoState{};
-  Settings = ToolkitSettingsState{};
-  Help = HelpState{};
-}
+void ResetProgramState() { ResetProgramRecords(); }
 
 int RunProgram(Platform& platform, const std::string& picture, const ShowOptions& show) {
   ResetProgramState();

@@ -8,9 +8,10 @@
 #include "platform/machine.h"
 #include "toolkit/colour_names.h"
 #include "toolkit/display.h"
+#include "toolkit/program_records.h"
 #include "toolkit/text_helpers.h"
 
-StatusLineState StatusLine;
+PROGRAM_RECORD(StatusLineState, StatusLine);
 
 const char* const kMakersNotice = "  (c) 2026 the Plinkart project team";
 

@@ -17,11 +17,12 @@
 #include "platform/dos_files.h"
 #include "platform/file_paths.h"
 #include "toolkit/beep.h"
+#include "toolkit/program_records.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/toolkit_state.h"
 
-DrawingFileState DrawingFiles;
+PROGRAM_RECORD(DrawingFileState, DrawingFiles);
 
 const char* const kFailedLoadName = "?.???";
 

@@ -9,10 +9,11 @@
 #include "toolkit/driver_registration.h"
 #include "toolkit/mouse.h"
 #include "toolkit/program_exit.h"
+#include "toolkit/program_records.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/text_helpers.h"
 
-GridDisplayState GridDisplay;
+PROGRAM_RECORD(GridDisplayState, GridDisplay);
 
 const char* const kAdapterRefusal = "Sorry, a COLOR EGA or better monitor is required for The Plinkart.";
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-GridHistoryState History;
+#include "toolkit/program_records.h"
+
+PROGRAM_RECORD(GridHistoryState, History);
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "grid/song_grid.h"
 
-GridState Grid;
+#include "toolkit/program_records.h"
+
+PROGRAM_RECORD(GridState, Grid);
 
 const char* const NoteNames[13] = {"", "A", "Bb", "B", "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab"};
 const char* const ModeNames[3] = {"Move  ", "Draw  ", "Erase "};

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-TempoState Timing;
+#include "toolkit/program_records.h"
+
+PROGRAM_RECORD(TempoState, Timing);
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include "music/calibration.h"
 #include "music/players.h"
 #include "platform/machine.h"
+#include "toolkit/program_records.h"
 #include "toolkit/text_helpers.h"
 
-FlashState Flash;
+PROGRAM_RECORD(FlashState, Flash);
 
 void AppendFlashCell() {
   if (Flash.FlashPath.size() < kLongestFlashPath) Flash.FlashPath.push_back({Grid.CursorColumn, Grid.CursorRow});

@@ -7,9 +7,10 @@
 #include "music/flash_path.h"
 #include "music/speaker_chord.h"
 #include "platform/machine.h"
+#include "toolkit/program_records.h"
 #include "toolkit/random.h"
 
-PlayerState Players;
+PROGRAM_RECORD(PlayerState, Players);
 
 const std::array<std::array<int, 2>, 8> NeighbourOffsets = {
     {{-1, +1}, {-1, 0}, {-1, -1}, {0, -1}, {+1, -1}, {+1, 0}, {+1, +1}, {0, +1}}};

@@ -1,9 +1,10 @@
 #include "toolkit/clock.h"
 
 #include "platform/machine.h"
+#include "toolkit/program_records.h"
 #include "toolkit/toolkit_state.h"
 
-ClockState Clock;
+PROGRAM_RECORD(ClockState, Clock);
 
 int32_t SecondsOfDay() { return Pc().SecondsOfDay(); }
 

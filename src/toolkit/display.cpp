@@ -1,7 +1,8 @@
 #include "toolkit/display.h"
 
 #include "platform/machine.h"
+#include "toolkit/program_records.h"
 
-DisplayState Display;
+PROGRAM_RECORD(DisplayState, Display);
 
 void SelectProgramTextStyle() { Gfx().SetTextStyle(raster::kDefaultFont, raster::kHorizontal, 1); }

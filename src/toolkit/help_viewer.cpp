@@ -7,10 +7,11 @@
 #include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
+#include "toolkit/program_records.h"
 #include "toolkit/toolkit_settings.h"
 #include "toolkit/toolkit_state.h"
 
-HelpState Help;
+PROGRAM_RECORD(HelpState, Help);
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "toolkit/keyboard.h"
 
 #include "platform/machine.h"
+#include "toolkit/program_records.h"
 #include "toolkit/toolkit_state.h"
 
-ToolkitState Toolkit;
+PROGRAM_RECORD(ToolkitState, Toolkit);
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "toolkit/mouse.h"
 
 #include "platform/machine.h"
+#include "toolkit/program_records.h"
 
-MouseRecord Pointer;
+PROGRAM_RECORD(MouseRecord, Pointer);
 
 namespace {
 

@@ -5,10 +5,11 @@
 #include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
+#include "toolkit/program_records.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/toolkit_state.h"
 
-PromptState Prompt;
+PROGRAM_RECORD(PromptState, Prompt);
 
 namespace {
 

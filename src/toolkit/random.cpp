@@ -1,6 +1,8 @@
 #include "toolkit/random.h"
 
-RandomState RandomGenerator;
+#include "toolkit/program_records.h"
+
+PROGRAM_RECORD(RandomState, RandomGenerator);
 
 void Randomize(uint32_t seed) { RandomGenerator.RandSeed = seed; }
 

@@ -1,14 +1,15 @@
 #include "toolkit/text_helpers.h"
 
 #include <algorithm>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
-LineSplitState Words;
+#include "toolkit/program_records.h"
+
+PROGRAM_RECORD(LineSplitState, Words);
 
 namespace {
 

@@ -7,10 +7,11 @@
 #include "platform/text_sink.h"
 #include "toolkit/clock.h"
 #include "toolkit/display.h"
+#include "toolkit/program_records.h"
 #include "toolkit/prompt_box.h"
 #include "toolkit/toolkit_state.h"
 
-ToolkitSettingsState Settings;
+PROGRAM_RECORD(ToolkitSettingsState, Settings);
 
 namespace {
 
