@@ -41,7 +41,7 @@ const std::map<DrawingKind, std::string> kExtensions = {{Picture, ".pic"}, {Temp
 
 // One question in the prompt strip. Esc gives it up without ending the program.
 std::string Answer(int max_length, const std::string& question) {
-  const std::string answer = PromptText(max_length, 10, 10, question);
+  std::string answer = PromptText(max_length, 10, 10, question);
   if (!Toolkit.QuitRequested) return answer;
   Toolkit.QuitRequested = false;
   return "";

@@ -117,7 +117,7 @@ std::string FreeTypeableFileName(const std::string& name, const std::string& end
   const std::string base = first.substr(0, first.size() - ending.size());
   for (int number = 1; number <= 999; ++number) {
     const std::string suffix = number == 1 ? "" : "-" + std::to_string(number);
-    const std::string candidate = base.substr(0, 8 - suffix.size()) + suffix + Lower(ending);
+    std::string candidate = base.substr(0, 8 - suffix.size()) + suffix + Lower(ending);
     if (FindStoredName(candidate).empty()) return candidate;
   }
   return "";

@@ -86,7 +86,7 @@ void WalkPlayer(int k) {
   for (const auto& offset : NeighbourOffsets) {
     const int column = slot.Column + offset[0], row = slot.Row + offset[1];
     if (!InsideDrawing(column, row)) continue;
-    const int note = Cell(column, row).note;
+    const NoteNumber note = Cell(column, row).note;
     if ((Players.FirstStep && note == 0) || note < 0) continue;
     if ((column == slot.PreviousColumn && row == slot.PreviousRow) ||
         (column == slot.BeforePreviousColumn && row == slot.BeforePreviousRow))

@@ -13,7 +13,7 @@ std::string NumberedFileName(int number, const std::string& extension) {
 
 std::string FreeNumberedFile(const std::string& extension) {
   for (int number = 1; number <= 999; ++number) {
-    const std::string path = NumberedFileName(number, extension);
+    std::string path = NumberedFileName(number, extension);
     // Only a name surely free: one that cannot be looked at may be taken.
     struct stat info {};
     if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return path;

@@ -10,7 +10,7 @@ namespace {
 // path, from the kernel, has no links to follow.
 std::string NormalJoin(const std::string& folder, const std::string& relative) {
   std::vector<std::string> parts;
-  for (const std::string& part : PathParts(folder + "/" + relative)) {
+  for (const std::string& part : PathParts(std::string(folder).append("/").append(relative))) {
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (part != ".") {
@@ -37,7 +37,7 @@ std::vector<std::string> ProgramDataFolders() {
 
 std::string ShippedDataFolder(const std::string& name) {
   for (const std::string& data : ProgramDataFolders()) {
-    const std::string folder = JoinPath(data, name);
+    std::string folder = JoinPath(data, name);
     if (IsFolder(folder)) return folder;
   }
   return "";

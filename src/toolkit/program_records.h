@@ -12,4 +12,4 @@ void ResetProgramRecords();
 
 #define PROGRAM_RECORD(Type, name) \
   Type name;                       \
-  static const bool name##Registered = AddRecordReset([] { name = Type{}; })
+  static const bool name##Registered = AddRecordReset([] { name = Type{}; })  // NOLINT(bugprone-macro-parentheses): names, never expressions

@@ -96,7 +96,7 @@ std::string PromptText(int max_length, int restore_x, int restore_y, const std::
   gfx.MoveTo(x, Display.BoxTop);
   Prompt.HelpCueText = question;  // an idle user hears the cue of the question asked
   Pc().Announce(question, true);
-  const std::string answer = EditLine(max_length, x, Display.BoxTop);
+  std::string answer = EditLine(max_length, x, Display.BoxTop);
   Pc().Announce("", false);
   ForgetClicks();
   gfx.MoveTo(restore_x, restore_y);

@@ -135,7 +135,8 @@ void SplitLine() {
         for (int k = i; k <= kMaxWords; ++k) words[k].clear();
         return;
       }
-      word = (word + " " + words[i + 1]).substr(0, kWordLength);
+      word.append(" ").append(words[i + 1]);
+      word.resize(std::min(word.size(), kWordLength));
       for (int k = i + 1; k < Words.LineWordCount; ++k) words[k] = words[k + 1];
       words[Words.LineWordCount--].clear();
     }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kNoFileProgram = "TUTORIUM";
 // The settings are a few dozen short lines; a file far larger is not them.
-constexpr size_t kLargestConfigBytes = 64 * 1024;
+constexpr size_t kLargestConfigBytes = size_t{64} * 1024;
 
 struct CategoryRow {
   int row;

@@ -82,7 +82,7 @@ std::unique_ptr<GroupSums> MakeGroupSums() {
   auto sums = std::make_unique<GroupSums>();
   for (int phase = 0; phase < kPhaseCount; ++phase)
     for (int group = 0; group < kGroupCount; ++group) {
-      const float* group_taps = &taps[phase][group * kGroupLevels];
+      const float* group_taps = &taps[phase][static_cast<size_t>(group) * kGroupLevels];
       // Each sum is a smaller one plus one tap: that of its highest bit.
       std::array<double, kGroupValues> exact{};
       for (int bit = 0; bit < kGroupLevels; ++bit)
@@ -112,10 +112,10 @@ float FilterEights(int phase, const uint8_t* eights) {
   const auto& sums = Sums()[phase];
   // Three running sums, so that the additions do not wait on each other.
   float a = 0, b = 0, c = 0;
-  for (int group = 0; group < kGroupCount; group += 3, eights += 3 * kGroupLevels) {
+  for (int group = 0; group < kGroupCount; group += 3, eights += static_cast<ptrdiff_t>(3) * kGroupLevels) {
     a += sums[group][eights[0]];
     b += sums[group + 1][eights[kGroupLevels]];
-    c += sums[group + 2][eights[2 * kGroupLevels]];
+    c += sums[group + 2][eights[static_cast<ptrdiff_t>(2) * kGroupLevels]];
   }
   return a + b + c;
 }

@@ -88,7 +88,8 @@ bool WindowScreen::Show(const Frame& frame, int first_row, int end_row, bool who
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t start = reinterpret_cast<uintptr_t>(surface->pixels) & ~(page - 1);
     const uintptr_t end = reinterpret_cast<uintptr_t>(surface->pixels) + size_t(surface->pitch) * surface->h;
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    // An address rounded down to its page: madvise takes whole pages.
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);  // NOLINT(performance-no-int-to-ptr)
   }
   surface_width_ = surface->w;
   surface_height_ = surface->h;
@@ -145,7 +146,7 @@ void WindowScreen::Draw(const Frame& frame, int first_row, int end_row, SDL_Surf
   int drawn_row = -1;  // the picture row the last window row showed
   for (int y = top; y < bottom; ++y) {
     const int row = static_cast<int>(static_cast<long long>(y) * picture_height_ / area.height);
-    uint8_t* const out = base + static_cast<size_t>(area.y + y) * surface->pitch + area.x * bytes_per_pixel;
+    uint8_t* const out = base + static_cast<size_t>(area.y + y) * surface->pitch + static_cast<size_t>(area.x) * bytes_per_pixel;
     if (row == drawn_row) {
       // A repeated row is a copy of the one above.
       std::memcpy(out, out - surface->pitch, static_cast<size_t>(area.width) * bytes_per_pixel);
@@ -167,7 +168,7 @@ void WindowScreen::Draw(const Frame& frame, int first_row, int end_row, SDL_Surf
     } else {
       for (int x = 0; x < area.width; ++x) {
         const Uint32 colour = colours[in[source_columns_[x]] & 15];
-        std::memcpy(out + x * bytes_per_pixel, &colour, bytes_per_pixel);  // little-endian
+        std::memcpy(out + static_cast<size_t>(x) * bytes_per_pixel, &colour, bytes_per_pixel);  // little-endian
       }
     }
   }
