@@ -16,6 +16,7 @@
 #include "app/platform_run.h"
 #include "platform/dos_files.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/media/libav_clip_writer.h"
 #include "platform/printer_port.h"
 #include "platform/sdl/window_platform.h"
 #include "toolkit/print_preview.h"
@@ -120,6 +121,7 @@ bool HeadlessOutputsWritable(const HeadlessOptions& options, const std::string& 
   std::vector<Output> outputs;
   if (!options.screenshot_path.empty()) outputs.push_back({"--screenshot", options.screenshot_path});
   if (!options.audio_out_path.empty()) outputs.push_back({"--audio-out", options.audio_out_path});
+  if (!options.video_out_path.empty()) outputs.push_back({"--video-out", options.video_out_path});
   if (!options.midi_out_path.empty()) outputs.push_back({"--midi-out", options.midi_out_path});
   for (const ScriptEvent& event : options.script)
     if (event.kind == ScriptEvent::kShot) outputs.push_back({"shot:", event.file});
@@ -137,7 +139,7 @@ bool HeadlessOutputsWritable(const HeadlessOptions& options, const std::string& 
 // What the command line says, before its options are checked against each other.
 struct Given {
   bool headless = false, fullscreen = false, mouse = false, no_mouse = false;
-  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out, midi_out;
+  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out, video_out, midi_out;
   std::optional<uint32_t> seed;
   int scale = 0;
   std::string picture, printer = "plinka.prn";
@@ -185,7 +187,12 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
   app.add_option("--time", given.time_text, "headless only: time of day at start (default 12:00:00)")
       ->type_name("HH:MM:SS");
   app.add_option("--audio-out", given.audio_out,
-                 "headless only: WAV (mono, 16-bit, 48 kHz) of everything the speaker played")
+                 "headless only: everything the speaker played, as WAV (mono, 16-bit, 48 kHz),\n"
+                 "or AAC when FILE ends .m4a, Opus when it ends .opus")
+      ->type_name("FILE");
+  app.add_option("--video-out", given.video_out,
+                 "headless only: the whole run as a video, 30 frames a second, with its sound:\n"
+                 "MP4 (H.264, AAC), or WebM (VP9, Opus) when FILE ends .webm")
       ->type_name("FILE");
   app.add_option("--midi-out", given.midi_out,
                  "Standard MIDI File of every chord the speaker played (the beep left out);\n"
@@ -247,8 +254,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
 
   if (!given.headless) {
     if (!given.keys.empty() || !given.keys_file.empty() || !given.screenshot.empty() || !given.time_text.empty() ||
-        !given.audio_out.empty())
-      return UsageError("--keys, --keys-file, --screenshot, --time and --audio-out need --headless");
+        !given.audio_out.empty() || !given.video_out.empty())
+      return UsageError("--keys, --keys-file, --screenshot, --time, --audio-out and --video-out need --headless");
     WindowOptions& window = options.window;
     window.scale = given.scale;
     window.fullscreen = given.fullscreen;
@@ -266,6 +273,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
   machine.seed = given.seed;
   machine.screenshot_path = given.screenshot;
   machine.audio_out_path = given.audio_out;
+  machine.video_out_path = given.video_out;
+  machine.clip_writer = OpenLibavClip;
+  machine.drawing_name = given.picture;
   machine.midi_out_path = given.midi_out;
   if (!given.time_text.empty() && !ParseTimeOfDay(given.time_text, machine.start_seconds))
     return UsageError("--time wants HH:MM:SS, not '" + given.time_text + "'");

@@ -35,7 +35,8 @@ const FailureCase kFailures[] = {
     {"MouseAndNoMouse", {"--mouse", "--no-mouse"}, 2,
      "plinkart: --mouse and --no-mouse exclude each other (see plinkart --help)"},
     {"KeysWithoutHeadless", {"--keys", "Esc"}, 2,
-     "plinkart: --keys, --keys-file, --screenshot, --time and --audio-out need --headless (see plinkart --help)"},
+     "plinkart: --keys, --keys-file, --screenshot, --time, --audio-out and --video-out need --headless (see plinkart "
+     "--help)"},
     {"ScaleWhenHeadless", {"--headless", "--scale", "2"}, 2,
      "plinkart: --scale and --fullscreen are for the window only (see plinkart --help)"},
     {"KeysFileMissing", {"--headless", "--keys-file", "keys.txt"}, 2,
