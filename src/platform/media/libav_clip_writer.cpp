@@ -177,6 +177,8 @@ void LibavClipWriter::OpenAudio(bool opus) {
   for (const AVSampleFormat* format = codec->codec->sample_fmts; *format != AV_SAMPLE_FMT_NONE; ++format)
     if (*format == AV_SAMPLE_FMT_FLT || *format == AV_SAMPLE_FMT_FLTP) codec->sample_fmt = *format;
   codec->bit_rate = opus ? 64000 : 96000;
+  // The default search for the best AAC coding costs more than the picture's encoding.
+  if (!opus) av_opt_set(codec->priv_data, "aac_coder", "fast", 0);
   codec->time_base = AVRational{1, kPcmSamplesPerSecond};
   Check(avcodec_open2(codec, codec->codec, nullptr));
   Check(avcodec_parameters_from_context(audio_.stream->codecpar, codec));
