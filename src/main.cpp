@@ -166,7 +166,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
       "  shot:FILE  PNG of the screen once every key before it has been read\n"
       "When the script is used up and the program waits for a key, the run ends as closing the window does.\n"
       "Window keys: Alt-Enter fullscreen, Ctrl-F5 screenshot, Ctrl-F6 start/stop a WAV capture,\n"
-      "  Ctrl-F7 start/stop a MIDI capture.\n"
+      "  Ctrl-F7 start/stop a MIDI capture, Ctrl-F8 start/stop a video capture (MP4).\n"
       "Exit codes: 0 normal end; 1 the program could not start, a file asked for was not written, or a\n"
       "  printer stream runs off the preview's page; 2 bad command line or key script (also a file to read\n"
       "  that cannot be read, an output that cannot be written, two outputs naming one file).");
@@ -263,6 +263,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     window.seed = given.seed;
     window.adapter = adapter->second;
     window.midi_out_path = given.midi_out;
+    window.clip_writer = OpenLibavClip;
     return std::nullopt;
   }
 

@@ -127,14 +127,16 @@ class RealTimePlatform final : public Platform, private HostInput {
   }
 
   uint32_t RandomSeed() override {
-    if (options_.seed) return *options_.seed;
-    return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    seed_ = options_.seed ? *options_.seed
+                          : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return *seed_;
   }
 
   TextSink& Console() override { return host_->Console(); }
   void Announce(const std::string& text, bool asking) override { host_->Announce(text, asking); }
 
   void Finish() override {
+    StopVideoCapture();
     speaker_.FinishMidiOut();
     host_->Finish();
   }
@@ -200,6 +202,10 @@ class RealTimePlatform final : public Platform, private HostInput {
       case WindowCommand::kToggleMidiCapture:
         speaker_.ToggleMidiCapture();
         break;
+      case WindowCommand::kToggleVideoCapture:
+        if (video_) StopVideoCapture();
+        else StartVideoCapture();
+        break;
       case WindowCommand::kNone:
         break;
     }
@@ -239,6 +245,60 @@ class RealTimePlatform final : public Platform, private HostInput {
     return Point{state.x, state.y};
   }
 
+  // Ctrl-F8: what is shown, 30 frames a second of the clock, and what is
+  // heard. The sound starts with the silence of what was queued and not yet
+  // heard when the capture began, so that it keeps its place against the picture.
+  void StartVideoCapture() {
+    if (!options_.clip_writer) return Complain("this build makes no video");
+    if (shown_pixels_.empty()) return;  // nothing shown yet, and so no size
+    const std::string path = host_->CapturePath("mp4");
+    if (path.empty()) return;
+    ClipSettings settings;
+    settings.path = path;
+    const ClipSize size = ClipSizeFor(screen_->Width(), screen_->Height());
+    settings.width = size.width;
+    settings.height = size.height;
+    if (seed_) settings.metadata.emplace_back("comment", "seed " + std::to_string(*seed_));
+    video_ = options_.clip_writer(settings);
+    const size_t queued = static_cast<size_t>(speaker_.QueuedSeconds() * kPcmSamplesPerSecond);
+    if (!Captured(video_->AddSound(std::vector<int16_t>(queued)))) return;
+    video_path_ = path;
+    video_start_ms_ = host_->NowMs();
+    video_frames_ = 0;
+    speaker_.ListenPcm([this](const std::vector<int16_t>& pcm) {
+      if (video_) Captured(video_->AddSound(pcm));
+    });
+    Complain("capturing the screen and the sound into " + path);
+  }
+
+  void StopVideoCapture() {
+    if (!video_) return;
+    TakeVideoFrames();
+    speaker_.ListenPcm(nullptr);
+    if (!Captured(video_->Finish())) return;
+    video_.reset();
+    Complain("video capture stopped");
+    host_->CaptureWritten(video_path_, "video/mp4");
+  }
+
+  // A step of the capture that failed ends it, told in one line.
+  bool Captured(bool written) {
+    if (written) return true;
+    Complain(video_->Error() + "; video capture stopped");
+    video_.reset();
+    speaker_.ListenPcm(nullptr);
+    return false;
+  }
+
+  // The frames due by now, each the screen as shown (black while none is).
+  void TakeVideoFrames() {
+    if (!video_) return;
+    const double due = (host_->NowMs() - video_start_ms_) * kClipFramesPerSecond / 1000;
+    const ClipPicture picture{screen_->Width(), screen_->Height(), &shown_pixels_, shown_palette_};
+    for (; video_ && video_frames_ <= due; ++video_frames_)
+      Captured(video_->AddFrame(shown_pixels_.empty() ? nullptr : &picture));
+  }
+
   void HideScreen() {
     host_->HideScreen();
     shown_pixels_.clear();
@@ -247,6 +307,7 @@ class RealTimePlatform final : public Platform, private HostInput {
   // Shows the screen if it changed, at most once a frame (force: now,
   // whatever the frame), and then only the band of rows that changed.
   void Present(bool force = false) {
+    TakeVideoFrames();
     if (!host_->HasDisplay() || screen_ == nullptr) return;
     if (!screen_->Active()) {
       if (!shown_pixels_.empty()) HideScreen();
@@ -322,6 +383,11 @@ class RealTimePlatform final : public Platform, private HostInput {
   std::optional<Point> shown_pointer_;
   double last_present_ms_ = -1e9;
   bool held_back_ = false;  // a present was skipped by the frame limit
+  std::optional<uint32_t> seed_;  // as the program was given it
+  std::unique_ptr<ClipWriter> video_;  // Ctrl-F8's capture, while it runs
+  std::string video_path_;
+  double video_start_ms_ = 0;
+  int64_t video_frames_ = 0;
 };
 
 }  // namespace

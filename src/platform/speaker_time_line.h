@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ class SpeakerTimeLine {
   int NextTimeLineWorkMs() const;
   // Ctrl-F6: starts writing everything the speaker plays into a WAV file, or finishes it.
   void ToggleCapture();
+  // Every piece of PCM from now on goes to listener as well (none: no more),
+  // and the time line goes on in silence meanwhile, as for a capture.
+  void ListenPcm(std::function<void(const std::vector<int16_t>&)> listener);
   // Ctrl-F7: the same for the chords, into a MIDI file.
   void ToggleMidiCapture();
   // Every chord from now on into a MIDI file, until FinishMidiOut; throws
@@ -54,6 +58,7 @@ class SpeakerTimeLine {
   int tail_ms_ = 0;           // silence still to add after the last sound
   int64_t timeline_levels_ = 0;  // levels rendered since the start
   std::unique_ptr<WavWriter> capture_;
+  std::function<void(const std::vector<int16_t>&)> listener_;
   std::string capture_path_;
   struct MidiRecording {
     std::unique_ptr<MidiWriter> writer;

@@ -236,7 +236,9 @@ TEST(Clip, FramesAreTheScreensOfTheirMoments) {
     const RgbPicture frame = ReadPng("frame" + std::to_string(i + 1) + ".png");
     EXPECT_GE(Psnr(ScaledAsTheClip(shot), frame), 40.0);
     // The frame of the chord before, with the players a cell away, is far from it.
-    if (i > 0) EXPECT_LT(Psnr(ScaledAsTheClip(ReadPng(machine.shots[i - 1].file)), frame), 36.0);
+    if (i > 0) {
+      EXPECT_LT(Psnr(ScaledAsTheClip(ReadPng(machine.shots[i - 1].file)), frame), 36.0);
+    }
   }
 }
 

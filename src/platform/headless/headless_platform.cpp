@@ -173,7 +173,11 @@ void HeadlessPlatform::PassSound() {
   if (wav_) wav_->Write(pcm);
   if (!clips_open_) early_sound_.insert(early_sound_.end(), pcm.begin(), pcm.end());
   for (ClipWriter* writer : {clip_.get(), sound_file_.get()})
-    if (writer) writer->AddSound(pcm);
+    if (writer) Written(*writer, writer->AddSound(pcm));
+}
+
+void HeadlessPlatform::Written(const ClipWriter& writer, bool written) {
+  if (!written) throw std::runtime_error(writer.Error());
 }
 
 // Every frame whose moment comes before until_ticks shows the screen as it
@@ -188,11 +192,11 @@ void HeadlessPlatform::TakeFrames(int64_t until_ticks) {
     }
     if (!clips_open_) OpenClips();
     if (!shown) {
-      clip_->AddFrame(nullptr);
+      Written(*clip_, clip_->AddFrame(nullptr));
       continue;
     }
     const ClipPicture picture{screen_->Width(), screen_->Height(), &screen_->Pixels(), screen_->GetPalette()};
-    clip_->AddFrame(&picture);
+    Written(*clip_, clip_->AddFrame(&picture));
   }
 }
 
@@ -206,6 +210,7 @@ void HeadlessPlatform::OpenClips() {
     settings.path = options_.audio_out_path;
     settings.video = false;
     sound_file_ = options_.clip_writer(settings);
+    Written(*sound_file_, sound_file_->Error().empty());
   }
   if (!options_.video_out_path.empty()) {
     const bool shown = screen_ != nullptr && screen_->Active();
@@ -215,10 +220,11 @@ void HeadlessPlatform::OpenClips() {
     settings.width = size.width;
     settings.height = size.height;
     clip_ = options_.clip_writer(settings);
-    for (; blank_frames_ > 0; --blank_frames_) clip_->AddFrame(nullptr);
+    Written(*clip_, clip_->Error().empty());
+    for (; blank_frames_ > 0; --blank_frames_) Written(*clip_, clip_->AddFrame(nullptr));
   }
   for (ClipWriter* writer : {clip_.get(), sound_file_.get()})
-    if (writer) writer->AddSound(early_sound_);
+    if (writer) Written(*writer, writer->AddSound(early_sound_));
   early_sound_.clear();
   early_sound_.shrink_to_fit();
 }
@@ -287,7 +293,7 @@ void HeadlessPlatform::Finish() {
   PassSound();
   if (wav_) wav_->Close();
   for (ClipWriter* writer : {clip_.get(), sound_file_.get()})
-    if (writer) writer->Finish();
+    if (writer) Written(*writer, writer->Finish());
   sound_.reset();
 }
 

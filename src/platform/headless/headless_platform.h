@@ -112,6 +112,8 @@ class HeadlessPlatform : public Platform {
   void TakeFrames(int64_t until_ticks);
   void OpenClips();
   void PassSound();
+  // Throws the writer's error when it has failed.
+  static void Written(const ClipWriter& writer, bool written);
   bool clips_open_ = false;
   std::unique_ptr<ClipWriter> clip_, sound_file_;
   int64_t frames_ = 0, blank_frames_ = 0;

@@ -32,16 +32,21 @@ struct ClipSettings {
   std::vector<std::pair<std::string, std::string>> metadata;  // key, value
 };
 
+// Nothing here throws, so that the page's real-time platform need not catch:
+// a clip that cannot be written (from its start on, or part way) says so in
+// Error(), one line, every call returns false from then on, and nothing is
+// left of the file.
 class ClipWriter {
  public:
   virtual ~ClipWriter() = default;
   // The next frame, shown for 1/kClipFramesPerSecond s; nullptr is a black one.
-  virtual void AddFrame(const ClipPicture* picture) = 0;
+  virtual bool AddFrame(const ClipPicture* picture) = 0;
   // Mono PCM at kPcmSamplesPerSecond, following what came before.
-  virtual void AddSound(const std::vector<int16_t>& pcm) = 0;
-  // Puts the file in place whole. Every call throws std::runtime_error (one
-  // line) when the file cannot be written; nothing is left of it then.
-  virtual void Finish() = 0;
+  virtual bool AddSound(const std::vector<int16_t>& pcm) = 0;
+  // Puts the file in place whole.
+  virtual bool Finish() = 0;
+  // Why the clip failed; empty while it has not.
+  virtual const std::string& Error() const = 0;
 };
 
 using ClipWriterMaker = std::function<std::unique_ptr<ClipWriter>(const ClipSettings&)>;

@@ -48,15 +48,43 @@ struct Encoder {
   int64_t next_pts = 0;  // frames of video, samples of sound
 };
 
+// Inside, a failure throws std::runtime_error from where it is met to the
+// public call, which keeps it as the Error().
 class LibavClipWriter : public ClipWriter {
  public:
-  explicit LibavClipWriter(const ClipSettings& settings);
+  explicit LibavClipWriter(const ClipSettings& settings) : path_(settings.path) {
+    Guarded([&] { Open(settings); });
+  }
   ~LibavClipWriter() override;
-  void AddFrame(const ClipPicture* picture) override;
-  void AddSound(const std::vector<int16_t>& pcm) override;
-  void Finish() override;
+  bool AddFrame(const ClipPicture* picture) override {
+    return Guarded([&] { Frame(picture); });
+  }
+  bool AddSound(const std::vector<int16_t>& pcm) override {
+    return Guarded([&] { Sound(pcm); });
+  }
+  bool Finish() override {
+    return Guarded([&] { Close(); });
+  }
+  const std::string& Error() const override { return error_; }
 
  private:
+  template <typename Step>
+  bool Guarded(Step step) {
+    if (!error_.empty()) return false;
+    try {
+      if (!finished_) step();
+      return true;
+    } catch (const std::runtime_error& error) {
+      finished_ = true;
+      file_.reset();
+      error_ = error.what();
+      return false;
+    }
+  }
+  void Open(const ClipSettings& settings);
+  void Frame(const ClipPicture* picture);
+  void Sound(const std::vector<int16_t>& pcm);
+  void Close();
   void OpenVideo(bool webm);
   void OpenAudio(bool opus);
   AVCodecContext* OpenCodec(const char* name, Encoder& encoder);
@@ -68,7 +96,7 @@ class LibavClipWriter : public ClipWriter {
   static int WriteBytes(void* opaque, uint8_t* bytes, int size);
   static int64_t SeekBytes(void* opaque, int64_t offset, int whence);
 
-  std::string path_;
+  std::string path_, error_;
   std::optional<PendingFile> file_;
   int write_error_ = 0;
   AVFormatContext* format_ = nullptr;
@@ -86,7 +114,7 @@ class LibavClipWriter : public ClipWriter {
   ClipPixelMap map_;
 };
 
-LibavClipWriter::LibavClipWriter(const ClipSettings& settings) : path_(settings.path) {
+void LibavClipWriter::Open(const ClipSettings& settings) {
   av_log_set_level(AV_LOG_QUIET);  // a failure is told in one line of our own
   file_.emplace(path_);
   const bool webm = HasEnding(path_, ".webm");
@@ -192,11 +220,8 @@ void LibavClipWriter::OpenAudio(bool opus) {
   Check(av_frame_get_buffer(audio_.frame, 0));
 }
 
-// A failure ends the clip: the temporary file goes and nothing more is written.
 void LibavClipWriter::Check(int result) {
   if (result >= 0) return;
-  finished_ = true;
-  file_.reset();
   const std::string why = write_error_ != 0 ? FileNotWritten(path_, write_error_).what()
                                             : "cannot write " + path_ + ": " + AvError(result);
   throw std::runtime_error(why);
@@ -289,8 +314,8 @@ bool LibavClipWriter::Paint(const ClipPicture* picture) {
 // A screen that stands still is one frame held for as long as it stands (a
 // second at most, so that a player can start anywhere): the encoder then has
 // a few dozen frames to make for a minute rather than 1,800.
-void LibavClipWriter::AddFrame(const ClipPicture* picture) {
-  if (finished_ || video_.codec == nullptr) return;
+void LibavClipWriter::Frame(const ClipPicture* picture) {
+  if (video_.codec == nullptr) return;
   if (Paint(picture) || video_.next_pts - sent_pts_ >= kClipFramesPerSecond) SendPicture();
   ++video_.next_pts;
 }
@@ -316,14 +341,12 @@ void LibavClipWriter::SendSound(int count) {
   Send(audio_, frame);
 }
 
-void LibavClipWriter::AddSound(const std::vector<int16_t>& pcm) {
-  if (finished_) return;
+void LibavClipWriter::Sound(const std::vector<int16_t>& pcm) {
   for (int16_t sample : pcm) samples_.push_back(sample / 32768.0f);
   while (static_cast<int>(samples_.size()) >= sound_frame_) SendSound(sound_frame_);
 }
 
-void LibavClipWriter::Finish() {
-  if (finished_) return;
+void LibavClipWriter::Close() {
   if (!samples_.empty()) {
     // The last frame may be short where the encoder allows; elsewhere silence fills it.
     if (!(audio_.codec->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME)) samples_.resize(sound_frame_, 0.0f);
@@ -340,12 +363,7 @@ void LibavClipWriter::Finish() {
   avio_flush(io_);
   Check(io_->error);
   finished_ = true;
-  try {
-    file_->Commit();
-  } catch (...) {
-    file_.reset();
-    throw;
-  }
+  file_->Commit();
 }
 
 }  // namespace

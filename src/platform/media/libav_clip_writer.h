@@ -9,5 +9,5 @@
 
 #include "platform/media/clip_writer.h"
 
-// Throws std::runtime_error (one line) when the file cannot be made.
+// A clip that cannot even be started has its Error() at once.
 std::unique_ptr<ClipWriter> OpenLibavClip(const ClipSettings& settings);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/media/clip_writer.h"
 #include "platform/platform.h"
 
 struct WindowOptions {
@@ -14,6 +15,7 @@ struct WindowOptions {
   std::optional<uint32_t> seed;
   AdapterAnswer adapter;
   std::string midi_out_path;  // MIDI file of every chord the speaker played
+  ClipWriterMaker clip_writer;  // Ctrl-F8's video capture
 };
 
 // Returns a platform whose DetectAdapter answers kNoAdapter when no display can
