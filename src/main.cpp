@@ -17,6 +17,7 @@
 #include "platform/dos_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/media/libav_clip_writer.h"
+#include "platform/media/video_capture.h"
 #include "platform/printer_port.h"
 #include "platform/sdl/window_platform.h"
 #include "toolkit/print_preview.h"
@@ -263,7 +264,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     window.seed = given.seed;
     window.adapter = adapter->second;
     window.midi_out_path = given.midi_out;
-    window.clip_writer = OpenLibavClip;
     return std::nullopt;
   }
 
@@ -329,6 +329,8 @@ int Run(Options options) {
   if (!options.print_preview.empty()) return RunPrintPreview(options.print_preview[0], options.print_preview[1]);
   Printer().Use(options.printer);
   if (options.headless) return RunHeadless(std::move(options.machine), options.picture);
+  const std::unique_ptr<VideoCapture> video_capture = MakeVideoCapture(OpenLibavClip);
+  options.window.video_capture = video_capture.get();
   return RunOnPlatform([&] { return MakeWindowPlatform(options.window); },
                        [&](Platform&) { return options.picture; });
 }

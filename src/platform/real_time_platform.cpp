@@ -7,6 +7,7 @@
 
 #include "platform/click_hold.h"
 #include "platform/driver_pointer.h"
+#include "platform/media/video_capture.h"
 #include "platform/mouse_driver.h"
 #include "platform/raster/raster.h"
 #include "platform/speaker_time_line.h"
@@ -136,7 +137,7 @@ class RealTimePlatform final : public Platform, private HostInput {
   void Announce(const std::string& text, bool asking) override { host_->Announce(text, asking); }
 
   void Finish() override {
-    StopVideoCapture();
+    if (options_.video_capture && options_.video_capture->Running()) ToggleVideoCapture();
     speaker_.FinishMidiOut();
     host_->Finish();
   }
@@ -203,8 +204,7 @@ class RealTimePlatform final : public Platform, private HostInput {
         speaker_.ToggleMidiCapture();
         break;
       case WindowCommand::kToggleVideoCapture:
-        if (video_) StopVideoCapture();
-        else StartVideoCapture();
+        ToggleVideoCapture();
         break;
       case WindowCommand::kNone:
         break;
@@ -245,58 +245,36 @@ class RealTimePlatform final : public Platform, private HostInput {
     return Point{state.x, state.y};
   }
 
-  // Ctrl-F8: what is shown, 30 frames a second of the clock, and what is
-  // heard. The sound starts with the silence of what was queued and not yet
-  // heard when the capture began, so that it keeps its place against the picture.
-  void StartVideoCapture() {
-    if (!options_.clip_writer) return Complain("this build makes no video");
+  // Ctrl-F8. The capture hears every piece of PCM the speaker makes while it runs.
+  void ToggleVideoCapture() {
+    VideoCapture* capture = options_.video_capture;
+    if (capture == nullptr) return;
+    if (capture->Running()) {
+      StopListening();
+      const std::string path = capture->Stop(host_->NowMs(), ShownPicture());
+      if (!path.empty()) host_->CaptureWritten(path, "video/mp4");
+      return;
+    }
     if (shown_pixels_.empty()) return;  // nothing shown yet, and so no size
     const std::string path = host_->CapturePath("mp4");
     if (path.empty()) return;
-    ClipSettings settings;
-    settings.path = path;
-    const ClipSize size = ClipSizeFor(screen_->Width(), screen_->Height());
-    settings.width = size.width;
-    settings.height = size.height;
-    if (seed_) settings.metadata.emplace_back("comment", "seed " + std::to_string(*seed_));
-    video_ = options_.clip_writer(settings);
-    const size_t queued = static_cast<size_t>(speaker_.QueuedSeconds() * kPcmSamplesPerSecond);
-    if (!Captured(video_->AddSound(std::vector<int16_t>(queued)))) return;
-    video_path_ = path;
-    video_start_ms_ = host_->NowMs();
-    video_frames_ = 0;
-    speaker_.ListenPcm([this](const std::vector<int16_t>& pcm) {
-      if (video_) Captured(video_->AddSound(pcm));
-    });
-    Complain("capturing the screen and the sound into " + path);
+    capture->Start(path, screen_->Width(), screen_->Height(), speaker_.QueuedSeconds(), seed_, host_->NowMs());
+    if (!capture->Running()) return;
+    speaker_.ListenPcm(capture);
+    video_listening_ = true;
   }
 
-  void StopVideoCapture() {
-    if (!video_) return;
-    TakeVideoFrames();
-    speaker_.ListenPcm(nullptr);
-    if (!Captured(video_->Finish())) return;
-    video_.reset();
-    Complain("video capture stopped");
-    host_->CaptureWritten(video_path_, "video/mp4");
+  // A capture that failed part way stops listening at the next present.
+  void StopListening() {
+    if (video_listening_) speaker_.ListenPcm(nullptr);
+    video_listening_ = false;
   }
 
-  // A step of the capture that failed ends it, told in one line.
-  bool Captured(bool written) {
-    if (written) return true;
-    Complain(video_->Error() + "; video capture stopped");
-    video_.reset();
-    speaker_.ListenPcm(nullptr);
-    return false;
-  }
-
-  // The frames due by now, each the screen as shown (black while none is).
-  void TakeVideoFrames() {
-    if (!video_) return;
-    const double due = (host_->NowMs() - video_start_ms_) * kClipFramesPerSecond / 1000;
-    const ClipPicture picture{screen_->Width(), screen_->Height(), &shown_pixels_, shown_palette_};
-    for (; video_ && video_frames_ <= due; ++video_frames_)
-      Captured(video_->AddFrame(shown_pixels_.empty() ? nullptr : &picture));
+  // What the screen shows, for a video capture; none while nothing is.
+  const ClipPicture* ShownPicture() {
+    if (shown_pixels_.empty()) return nullptr;
+    shown_picture_ = ClipPicture{screen_->Width(), screen_->Height(), &shown_pixels_, shown_palette_};
+    return &shown_picture_;
   }
 
   void HideScreen() {
@@ -307,7 +285,10 @@ class RealTimePlatform final : public Platform, private HostInput {
   // Shows the screen if it changed, at most once a frame (force: now,
   // whatever the frame), and then only the band of rows that changed.
   void Present(bool force = false) {
-    TakeVideoFrames();
+    if (VideoCapture* capture = options_.video_capture) {
+      if (capture->Running()) capture->Frames(host_->NowMs(), ShownPicture());
+      else StopListening();
+    }
     if (!host_->HasDisplay() || screen_ == nullptr) return;
     if (!screen_->Active()) {
       if (!shown_pixels_.empty()) HideScreen();
@@ -384,10 +365,8 @@ class RealTimePlatform final : public Platform, private HostInput {
   double last_present_ms_ = -1e9;
   bool held_back_ = false;  // a present was skipped by the frame limit
   std::optional<uint32_t> seed_;  // as the program was given it
-  std::unique_ptr<ClipWriter> video_;  // Ctrl-F8's capture, while it runs
-  std::string video_path_;
-  double video_start_ms_ = 0;
-  int64_t video_frames_ = 0;
+  ClipPicture shown_picture_;
+  bool video_listening_ = false;  // the speaker's PCM goes to the video capture
 };
 
 }  // namespace

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/clip_writer.h"
 #include "platform/picture_layout.h"
 #include "platform/platform.h"
 #include "platform/window_keys.h"
 
+class VideoCapture;
 namespace raster { class Raster; }
 
 // What the host hands over as it takes in events.
@@ -121,7 +121,7 @@ struct RealTimeOptions {
   bool mouse = true;
   std::optional<uint32_t> seed;
   std::string midi_out_path;  // every chord of the run into this MIDI file
-  ClipWriterMaker clip_writer;  // Ctrl-F8's video capture; none: there is none
+  VideoCapture* video_capture = nullptr;  // Ctrl-F8's, kept by the caller; none: the key does nothing
 };
 
 std::unique_ptr<Platform> MakeRealTimePlatform(std::unique_ptr<RealTimeHost> host, const RealTimeOptions& options);

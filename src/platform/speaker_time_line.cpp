@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/media/video_capture.h"
 #include "platform/platform.h"
 #include "platform/real_time_platform.h"
 #include "platform/text_sink.h"
@@ -48,7 +49,7 @@ void SpeakerTimeLine::Emit(size_t level_count) {
       capture_.reset();
     }
   }
-  if (listener_) listener_(pcm);
+  if (listener_) listener_->Sound(pcm);
   if (host_.QueuedSeconds() >= 0) {
     host_.QueueSound(pcm);
   } else {
@@ -122,9 +123,7 @@ void SpeakerTimeLine::StopCapture() {
   }
 }
 
-void SpeakerTimeLine::ListenPcm(std::function<void(const std::vector<int16_t>&)> listener) {
-  listener_ = std::move(listener);
-}
+void SpeakerTimeLine::ListenPcm(VideoCapture* capture) { listener_ = capture; }
 
 void SpeakerTimeLine::ToggleCapture() {
   if (capture_) return StopCapture();

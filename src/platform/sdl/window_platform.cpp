@@ -253,5 +253,5 @@ class WindowHost final : public RealTimeHost {
 std::unique_ptr<Platform> MakeWindowPlatform(const WindowOptions& options) {
   return MakeRealTimePlatform(std::make_unique<WindowHost>(options),
                               RealTimeOptions{options.adapter, options.mouse, options.seed, options.midi_out_path,
-                                              options.clip_writer});
+                                              options.video_capture});
 }

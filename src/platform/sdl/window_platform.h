@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/media/clip_writer.h"
 #include "platform/platform.h"
+
+class VideoCapture;
 
 struct WindowOptions {
   int scale = 0;            // 0: the largest whole multiple that fits the desktop
@@ -15,7 +16,7 @@ struct WindowOptions {
   std::optional<uint32_t> seed;
   AdapterAnswer adapter;
   std::string midi_out_path;  // MIDI file of every chord the speaker played
-  ClipWriterMaker clip_writer;  // Ctrl-F8's video capture
+  VideoCapture* video_capture = nullptr;  // Ctrl-F8's, kept by the caller
 };
 
 // Returns a platform whose DetectAdapter answers kNoAdapter when no display can
