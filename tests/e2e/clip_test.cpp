@@ -206,38 +206,41 @@ TEST(Clip, EachFormatHasItsCodecsSizeMetadataAndTheRunsLength) {
 // that a frame one early or one late shows the players elsewhere; a player
 // not drawn costs far more than 40 dB allows.
 TEST(Clip, FramesAreTheScreensOfTheirMoments) {
-  ScratchFolder folder;
-  HeadlessOptions options;
-  options.seed = 11;
-  options.video_out_path = "clip.mp4";
-  options.clip_writer = OpenLibavClip;
-  StringSink console;
-  options.console = &console;
-  options.script = ParseKeyScript("F4 \"CHORDS\" Enter F5 F5 F5 F6 wait:6000 F6");
-  ChordShotMachine machine(std::move(options));
-  ASSERT_EQ(RunProgram(machine, ""), 0);
-  machine.Finish();
-  ASSERT_EQ(machine.shots.size(), ChordShotMachine::kShotChords.size());
+  for (const std::string file : {"clip.mp4", "clip.webm"}) {
+    SCOPED_TRACE(file);
+    ScratchFolder folder;
+    HeadlessOptions options;
+    options.seed = 11;
+    options.video_out_path = file;
+    options.clip_writer = OpenLibavClip;
+    StringSink console;
+    options.console = &console;
+    options.script = ParseKeyScript("F4 \"CHORDS\" Enter F5 F5 F5 F6 wait:6000 F6");
+    ChordShotMachine machine(std::move(options));
+    ASSERT_EQ(RunProgram(machine, ""), 0);
+    machine.Finish();
+    ASSERT_EQ(machine.shots.size(), ChordShotMachine::kShotChords.size());
 
-  std::string select;
-  for (size_t i = 0; i < machine.shots.size(); ++i) {
-    const auto& shot = machine.shots[i];
-    const int64_t first = (shot.start * kClipFramesPerSecond + HeadlessPlatform::kTicksPerSecond - 1) /
-                          HeadlessPlatform::kTicksPerSecond;
-    const int64_t last = (shot.end * kClipFramesPerSecond - 1) / HeadlessPlatform::kTicksPerSecond;
-    ASSERT_LT(first, last);
-    select += std::string(select.empty() ? "" : "+") + "eq(n\\," + std::to_string(i % 2 ? last : first) + ")";
-  }
-  Shell("ffmpeg -v error -i clip.mp4 -vf \"fps=" + std::to_string(kClipFramesPerSecond) + ",select='" + select +
-        "'\" -fps_mode passthrough frame%d.png");
-  for (size_t i = 0; i < machine.shots.size(); ++i) {
-    SCOPED_TRACE(machine.shots[i].file);
-    const RgbPicture shot = ReadPng(machine.shots[i].file);
-    const RgbPicture frame = ReadPng("frame" + std::to_string(i + 1) + ".png");
-    EXPECT_GE(Psnr(ScaledAsTheClip(shot), frame), 40.0);
-    // The frame of the chord before, with the players a cell away, is far from it.
-    if (i > 0) {
-      EXPECT_LT(Psnr(ScaledAsTheClip(ReadPng(machine.shots[i - 1].file)), frame), 36.0);
+    std::string select;
+    for (size_t i = 0; i < machine.shots.size(); ++i) {
+      const auto& shot = machine.shots[i];
+      const int64_t first = (shot.start * kClipFramesPerSecond + HeadlessPlatform::kTicksPerSecond - 1) /
+                            HeadlessPlatform::kTicksPerSecond;
+      const int64_t last = (shot.end * kClipFramesPerSecond - 1) / HeadlessPlatform::kTicksPerSecond;
+      ASSERT_LT(first, last);
+      select += std::string(select.empty() ? "" : "+") + "eq(n\\," + std::to_string(i % 2 ? last : first) + ")";
+    }
+    Shell("ffmpeg -v error -i " + file + " -vf \"fps=" + std::to_string(kClipFramesPerSecond) + ",select='" +
+          select + "'\" -fps_mode passthrough frame%d.png");
+    for (size_t i = 0; i < machine.shots.size(); ++i) {
+      SCOPED_TRACE(machine.shots[i].file);
+      const RgbPicture shot = ReadPng(machine.shots[i].file);
+      const RgbPicture frame = ReadPng("frame" + std::to_string(i + 1) + ".png");
+      EXPECT_GE(Psnr(ScaledAsTheClip(shot), frame), 40.0);
+      // The frame of the chord before, with the players a cell away, is far from it.
+      if (i > 0) {
+        EXPECT_LT(Psnr(ScaledAsTheClip(ReadPng(machine.shots[i - 1].file)), frame), 36.0);
+      }
     }
   }
 }

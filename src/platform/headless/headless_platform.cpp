@@ -171,7 +171,10 @@ void HeadlessPlatform::CatchUpSound() {
 void HeadlessPlatform::PassSound() {
   const std::vector<int16_t> pcm = sound_->TakePcm();
   if (wav_) wav_->Write(pcm);
-  if (!clips_open_) early_sound_.insert(early_sound_.end(), pcm.begin(), pcm.end());
+  // The sound alone needs no screen: its file opens with the first sound.
+  if (!clips_open_ && options_.video_out_path.empty() && IsCompressedSoundName(options_.audio_out_path)) OpenClips();
+  if (!clips_open_ && !options_.video_out_path.empty())
+    early_sound_.insert(early_sound_.end(), pcm.begin(), pcm.end());
   for (ClipWriter* writer : {clip_.get(), sound_file_.get()})
     if (writer) Written(*writer, writer->AddSound(pcm));
 }

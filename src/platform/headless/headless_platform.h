@@ -106,9 +106,9 @@ class HeadlessPlatform : public Platform {
   int64_t sound_ticks_ = 0;  // the sound is rendered up to here
   std::unique_ptr<SpeakerSound> sound_;
   std::unique_ptr<WavWriter> wav_;
-  // The clip and the compressed sound file open once the screen has a size
-  // (the first frame of graphics, or the end); until then blank frames are
-  // counted and the sound is kept.
+  // The clip opens once the screen has a size (the first frame of graphics,
+  // or the end); until then blank frames are counted and the sound is kept.
+  // The compressed sound file opens with it, or alone with the first sound.
   void TakeFrames(int64_t until_ticks);
   void OpenClips();
   void PassSound();

@@ -171,8 +171,10 @@ AVCodecContext* LibavClipWriter::OpenCodec(const char* name, Encoder& encoder) {
   return encoder.codec;
 }
 
-// The picture is flat colours that move little: most frames are a few
-// changed dots, which a fast preset with long reference chains makes small.
+// Flat colours in sharp cells, a few of them changed at a time: fast
+// presets keep them within 40 dB of the screen and a 30 s clip near 0.7 MB
+// (bench/RESULTS.md). One thread costs no more time here and makes the same
+// file every run.
 void LibavClipWriter::OpenVideo(bool webm) {
   AVCodecContext* codec = OpenCodec(webm ? "libvpx-vp9" : "libx264", video_);
   codec->time_base = AVRational{1, kClipFramesPerSecond};
