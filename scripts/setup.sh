@@ -15,6 +15,8 @@ packages=(
   emscripten chromium  # the page's build (scripts/web.sh) and its tests (tests/web)
   firefox-esr webkit2gtk-driver  # the page's tests in Firefox and in WebKitGTK's MiniBrowser
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-good  # a sound server for the browsers to play to; WebKit's way to it
+  libavformat-dev libavcodec-dev libavutil-dev  # clips and small sound files
+  ffmpeg  # the clip tests: ffprobe reads what was written, ffmpeg decodes it
 )
 # The page's tests run under node with npm; a node already on the machine is used as it is.
 command -v node >/dev/null || packages+=(nodejs)

@@ -16,6 +16,8 @@
 #include "app/platform_run.h"
 #include "platform/dos_files.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/media/libav_clip_writer.h"
+#include "platform/media/video_capture.h"
 #include "platform/printer_port.h"
 #include "platform/sdl/window_platform.h"
 #include "toolkit/print_preview.h"
@@ -120,6 +122,7 @@ bool HeadlessOutputsWritable(const HeadlessOptions& options, const std::string& 
   std::vector<Output> outputs;
   if (!options.screenshot_path.empty()) outputs.push_back({"--screenshot", options.screenshot_path});
   if (!options.audio_out_path.empty()) outputs.push_back({"--audio-out", options.audio_out_path});
+  if (!options.video_out_path.empty()) outputs.push_back({"--video-out", options.video_out_path});
   if (!options.midi_out_path.empty()) outputs.push_back({"--midi-out", options.midi_out_path});
   for (const ScriptEvent& event : options.script)
     if (event.kind == ScriptEvent::kShot) outputs.push_back({"shot:", event.file});
@@ -137,7 +140,7 @@ bool HeadlessOutputsWritable(const HeadlessOptions& options, const std::string& 
 // What the command line says, before its options are checked against each other.
 struct Given {
   bool headless = false, fullscreen = false, mouse = false, no_mouse = false;
-  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out, midi_out;
+  std::string keys, keys_file, screenshot, adapter_name = "vga", time_text, audio_out, video_out, midi_out;
   std::optional<uint32_t> seed;
   int scale = 0;
   std::string picture, printer = "plinka.prn";
@@ -164,7 +167,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
       "  shot:FILE  PNG of the screen once every key before it has been read\n"
       "When the script is used up and the program waits for a key, the run ends as closing the window does.\n"
       "Window keys: Alt-Enter fullscreen, Ctrl-F5 screenshot, Ctrl-F6 start/stop a WAV capture,\n"
-      "  Ctrl-F7 start/stop a MIDI capture.\n"
+      "  Ctrl-F7 start/stop a MIDI capture, Ctrl-F8 start/stop a video capture (MP4).\n"
       "Exit codes: 0 normal end; 1 the program could not start, a file asked for was not written, or a\n"
       "  printer stream runs off the preview's page; 2 bad command line or key script (also a file to read\n"
       "  that cannot be read, an output that cannot be written, two outputs naming one file).");
@@ -185,7 +188,12 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
   app.add_option("--time", given.time_text, "headless only: time of day at start (default 12:00:00)")
       ->type_name("HH:MM:SS");
   app.add_option("--audio-out", given.audio_out,
-                 "headless only: WAV (mono, 16-bit, 48 kHz) of everything the speaker played")
+                 "headless only: everything the speaker played, as WAV (mono, 16-bit, 48 kHz),\n"
+                 "or AAC when FILE ends .m4a, Opus when it ends .opus")
+      ->type_name("FILE");
+  app.add_option("--video-out", given.video_out,
+                 "headless only: the whole run as a video, 30 frames a second, with its sound:\n"
+                 "MP4 (H.264, AAC), or WebM (VP9, Opus) when FILE ends .webm")
       ->type_name("FILE");
   app.add_option("--midi-out", given.midi_out,
                  "Standard MIDI File of every chord the speaker played (the beep left out);\n"
@@ -247,8 +255,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
 
   if (!given.headless) {
     if (!given.keys.empty() || !given.keys_file.empty() || !given.screenshot.empty() || !given.time_text.empty() ||
-        !given.audio_out.empty())
-      return UsageError("--keys, --keys-file, --screenshot, --time and --audio-out need --headless");
+        !given.audio_out.empty() || !given.video_out.empty())
+      return UsageError("--keys, --keys-file, --screenshot, --time, --audio-out and --video-out need --headless");
     WindowOptions& window = options.window;
     window.scale = given.scale;
     window.fullscreen = given.fullscreen;
@@ -266,6 +274,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
   machine.seed = given.seed;
   machine.screenshot_path = given.screenshot;
   machine.audio_out_path = given.audio_out;
+  machine.video_out_path = given.video_out;
+  machine.clip_writer = OpenLibavClip;
+  machine.drawing_name = given.picture;
   machine.midi_out_path = given.midi_out;
   if (!given.time_text.empty() && !ParseTimeOfDay(given.time_text, machine.start_seconds))
     return UsageError("--time wants HH:MM:SS, not '" + given.time_text + "'");
@@ -318,6 +329,8 @@ int Run(Options options) {
   if (!options.print_preview.empty()) return RunPrintPreview(options.print_preview[0], options.print_preview[1]);
   Printer().Use(options.printer);
   if (options.headless) return RunHeadless(std::move(options.machine), options.picture);
+  const std::unique_ptr<VideoCapture> video_capture = MakeVideoCapture(OpenLibavClip);
+  options.window.video_capture = video_capture.get();
   return RunOnPlatform([&] { return MakeWindowPlatform(options.window); },
                        [&](Platform&) { return options.picture; });
 }

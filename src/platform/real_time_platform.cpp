@@ -7,6 +7,7 @@
 
 #include "platform/click_hold.h"
 #include "platform/driver_pointer.h"
+#include "platform/media/video_capture.h"
 #include "platform/mouse_driver.h"
 #include "platform/raster/raster.h"
 #include "platform/speaker_time_line.h"
@@ -131,14 +132,16 @@ class RealTimePlatform final : public Platform, private HostInput {
   }
 
   uint32_t RandomSeed() override {
-    if (options_.seed) return *options_.seed;
-    return static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    seed_ = options_.seed ? *options_.seed
+                          : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return *seed_;
   }
 
   TextSink& Console() override { return host_->Console(); }
   void Announce(const std::string& text, bool asking) override { host_->Announce(text, asking); }
 
   void Finish() override {
+    if (options_.video_capture && options_.video_capture->Running()) ToggleVideoCapture();
     speaker_.FinishMidiOut();
     host_->Finish();
   }
@@ -204,6 +207,9 @@ class RealTimePlatform final : public Platform, private HostInput {
       case WindowCommand::kToggleMidiCapture:
         speaker_.ToggleMidiCapture();
         break;
+      case WindowCommand::kToggleVideoCapture:
+        ToggleVideoCapture();
+        break;
       case WindowCommand::kNone:
         break;
     }
@@ -243,6 +249,38 @@ class RealTimePlatform final : public Platform, private HostInput {
     return Point{state.x, state.y};
   }
 
+  // Ctrl-F8. The capture hears every piece of PCM the speaker makes while it runs.
+  void ToggleVideoCapture() {
+    VideoCapture* capture = options_.video_capture;
+    if (capture == nullptr) return;
+    if (capture->Running()) {
+      StopListening();
+      const std::string path = capture->Stop(host_->NowMs(), ShownPicture());
+      if (!path.empty()) host_->CaptureWritten(path, "video/mp4");
+      return;
+    }
+    if (shown_pixels_.empty()) return;  // nothing shown yet, and so no size
+    const std::string path = host_->CapturePath("mp4");
+    if (path.empty()) return;
+    capture->Start(path, screen_->Width(), screen_->Height(), speaker_.QueuedSeconds(), seed_, host_->NowMs());
+    if (!capture->Running()) return;
+    speaker_.ListenPcm(capture);
+    video_listening_ = true;
+  }
+
+  // A capture that failed part way stops listening at the next present.
+  void StopListening() {
+    if (video_listening_) speaker_.ListenPcm(nullptr);
+    video_listening_ = false;
+  }
+
+  // What the screen shows, for a video capture; none while nothing is.
+  const ClipPicture* ShownPicture() {
+    if (shown_pixels_.empty()) return nullptr;
+    shown_picture_ = ClipPicture{screen_->Width(), screen_->Height(), &shown_pixels_, shown_palette_};
+    return &shown_picture_;
+  }
+
   void HideScreen() {
     host_->HideScreen();
     shown_pixels_.clear();
@@ -251,6 +289,10 @@ class RealTimePlatform final : public Platform, private HostInput {
   // Shows the screen if it changed, at most once a frame (force: now,
   // whatever the frame), and then only the band of rows that changed.
   void Present(bool force = false) {
+    if (VideoCapture* capture = options_.video_capture) {
+      if (capture->Running()) capture->Frames(host_->NowMs(), ShownPicture());
+      else StopListening();
+    }
     if (!host_->HasDisplay() || screen_ == nullptr) return;
     if (!screen_->Active()) {
       if (!shown_pixels_.empty()) HideScreen();
@@ -326,6 +368,9 @@ class RealTimePlatform final : public Platform, private HostInput {
   std::optional<Point> shown_pointer_;
   double last_present_ms_ = -1e9;
   bool held_back_ = false;  // a present was skipped by the frame limit
+  std::optional<uint32_t> seed_;  // as the program was given it
+  ClipPicture shown_picture_;
+  bool video_listening_ = false;  // the speaker's PCM goes to the video capture
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/window_keys.h"
 
+class VideoCapture;
 namespace raster { class Raster; }
 
 // What the host hands over as it takes in events.
@@ -87,7 +88,7 @@ class RealTimeHost {
   virtual void ToggleFullscreen() = 0;
   // Ctrl-F5, once the screen has been presented as it stands.
   virtual void Screenshot(const raster::Raster& screen) = 0;
-  // Where a capture (Ctrl-F6 "wav", Ctrl-F7 "mid") is written ("" when it
+  // Where a capture (Ctrl-F6 "wav", Ctrl-F7 "mid", Ctrl-F8 "mp4") is written ("" when it
   // cannot be), and what is done with it once it is complete.
   virtual std::string CapturePath(const std::string& extension) = 0;
   virtual void CaptureWritten(const std::string& /*path*/, const std::string& /*mime_type*/) {}
@@ -120,6 +121,7 @@ struct RealTimeOptions {
   bool mouse = true;
   std::optional<uint32_t> seed;
   std::string midi_out_path;  // every chord of the run into this MIDI file
+  VideoCapture* video_capture = nullptr;  // Ctrl-F8's, kept by the caller; none: the key does nothing
 };
 
 std::unique_ptr<Platform> MakeRealTimePlatform(std::unique_ptr<RealTimeHost> host, const RealTimeOptions& options);

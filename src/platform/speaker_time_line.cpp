@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/media/video_capture.h"
 #include "platform/platform.h"
 #include "platform/real_time_platform.h"
 #include "platform/text_sink.h"
@@ -48,6 +49,7 @@ void SpeakerTimeLine::Emit(size_t level_count) {
       capture_.reset();
     }
   }
+  if (listener_) listener_->Sound(pcm);
   if (host_.QueuedSeconds() >= 0) {
     host_.QueueSound(pcm);
   } else {
@@ -63,7 +65,7 @@ void SpeakerTimeLine::Emit(size_t level_count) {
 // headless program's.
 void SpeakerTimeLine::StartSound() {
   host_.OpenSound();
-  if (tail_ms_ <= 0 && !capture_) sound_ = std::make_unique<SpeakerSound>();
+  if (tail_ms_ <= 0 && !capture_ && !listener_) sound_ = std::make_unique<SpeakerSound>();
   tail_ms_ = kTailMs;
 }
 
@@ -91,7 +93,7 @@ double SpeakerTimeLine::QueuedSeconds() {
 
 void SpeakerTimeLine::KeepTimeLine() {
   // A capture's time line goes on in silence, so that its pauses are kept.
-  const bool capturing = capture_ || midi_out_.writer || midi_capture_.writer;
+  const bool capturing = capture_ || listener_ || midi_out_.writer || midi_capture_.writer;
   while ((tail_ms_ > 0 || capturing) && QueuedSeconds() < host_.FillBelowSeconds()) {
     sound_->AddSilence(kFillLevels);
     Emit(kFillLevels);
@@ -99,12 +101,12 @@ void SpeakerTimeLine::KeepTimeLine() {
   }
   const double now = host_.NowMs();
   const double queued = host_.QueuedSeconds();
-  if (queued != 0 || capture_ || tail_ms_ > 0) quiet_since_ms_ = now;
+  if (queued != 0 || capture_ || listener_ || tail_ms_ > 0) quiet_since_ms_ = now;
   else if (now - quiet_since_ms_ >= kRestAfterMs) host_.RestSound();
 }
 
 int SpeakerTimeLine::NextTimeLineWorkMs() const {
-  if (tail_ms_ > 0 || capture_ || midi_out_.writer || midi_capture_.writer) return kFillMs;
+  if (tail_ms_ > 0 || capture_ || listener_ || midi_out_.writer || midi_capture_.writer) return kFillMs;
   return 250;  // to let the device rest in time
 }
 
@@ -120,6 +122,8 @@ void SpeakerTimeLine::StopCapture() {
     Complain(error.what());
   }
 }
+
+void SpeakerTimeLine::ListenPcm(VideoCapture* capture) { listener_ = capture; }
 
 void SpeakerTimeLine::ToggleCapture() {
   if (capture_) return StopCapture();

@@ -14,6 +14,7 @@
 #include "platform/audio/speaker_sound.h"
 
 class RealTimeHost;
+class VideoCapture;
 
 class SpeakerTimeLine {
  public:
@@ -34,6 +35,9 @@ class SpeakerTimeLine {
   int NextTimeLineWorkMs() const;
   // Ctrl-F6: starts writing everything the speaker plays into a WAV file, or finishes it.
   void ToggleCapture();
+  // Every piece of PCM from now on goes to a video capture as well (none: no
+  // more), and the time line goes on in silence meanwhile, as for a capture.
+  void ListenPcm(VideoCapture* capture);
   // Ctrl-F7: the same for the chords, into a MIDI file.
   void ToggleMidiCapture();
   // Every chord from now on into a MIDI file, until FinishMidiOut; throws
@@ -54,6 +58,7 @@ class SpeakerTimeLine {
   int tail_ms_ = 0;           // silence still to add after the last sound
   int64_t timeline_levels_ = 0;  // levels rendered since the start
   std::unique_ptr<WavWriter> capture_;
+  VideoCapture* listener_ = nullptr;
   std::string capture_path_;
   struct MidiRecording {
     std::unique_ptr<MidiWriter> writer;

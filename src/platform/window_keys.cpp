@@ -15,6 +15,7 @@ const CommandKey kCommandKeys[] = {
     {"F5", true, false, WindowCommand::kScreenshot},
     {"F6", true, false, WindowCommand::kToggleSoundCapture},
     {"F7", true, false, WindowCommand::kToggleMidiCapture},
+    {"F8", true, false, WindowCommand::kToggleVideoCapture},
 };
 
 // What a keypad key is when it does not type its digit ("" for keypad 5).

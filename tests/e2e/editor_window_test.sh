@@ -3,7 +3,7 @@
 # and the mouse as a person would: a held arrow key in Draw mode paints a line
 # and plays every dot, a click paints the cell under the pointer at window
 # scales 1 and 2, and with players running the window still takes keys and
-# keeps redrawing.
+# keeps redrawing, and Ctrl-F8 captures it as a clip.
 # Usage: editor_window_test.sh PATH-TO-PLINKART
 set -u
 binary=$(realpath "$1")
@@ -131,6 +131,19 @@ if command -v import >/dev/null && command -v compare >/dev/null; then
       [ "$(compare -metric AE "$work/shown-1.png" "$work/shown-2.png" null: 2>&1)" != 0 ]
   }
   retry 50 window_changed || fail "the window did not change while the players walked"
+fi
+# Ctrl-F8 captures what is shown and heard, from one press to the next, into an MP4.
+if command -v ffprobe >/dev/null; then
+  xdotool key ctrl+F8
+  sleep 2
+  xdotool key ctrl+F8
+  retry 50 bash -c "ls '$work/players'/plinkart-*.mp4 >/dev/null 2>&1" || fail "Ctrl-F8 wrote no clip"
+  clip=$(ls "$work"/players/plinkart-*.mp4 | head -n1)
+  probe=$(ffprobe -v error -show_entries stream=codec_name,width,height:format=duration -of csv=p=0 "$clip" | tr '\n' ' ')
+  case "$probe" in
+    "h264,1280,960 aac "[12].*|"h264,1280,960 aac "3.[0-4]*) echo "Ctrl-F8: $probe" ;;
+    *) fail "the Ctrl-F8 clip is '$probe', not about 2 s of H.264 at 1280 x 960 with AAC" ;;
+  esac
 fi
 xdotool key F6
 end_window players

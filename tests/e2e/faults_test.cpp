@@ -89,7 +89,7 @@ TEST(Faults, FileSizeLimitKeepsTheOldDrawingAndTheProgramGoesOn) {
   for (const std::string& name : Entries(run.folder / "drawing")) EXPECT_NE(name[0], '.') << "unfinished " << name;
 }
 
-// Screenshots and sound files meet a file-size limit: each failure is one
+// Screenshots, sound files and clips meet a file-size limit: each failure is one
 // line, with no word from the libraries; no cut-off file is left, and a file
 // of the same name from before is left as it was.
 TEST(Faults, OutputsThatDoNotFitLeaveNothingCutOff) {
@@ -102,17 +102,22 @@ TEST(Faults, OutputsThatDoNotFitLeaveNothingCutOff) {
        "plinkart: screenshot not written: cannot write s.png: File too large\n"},
       {{"--audio-out", "a.wav", "--keys", "5 Right 6 Right 7 Esc"},
        "plinkart: cannot write a.wav: System error : File too large.\n"},
+      {{"--video-out", "v.mp4", "--keys", "5 Right 6 Right 7 Esc"}, "plinkart: cannot write v.mp4: File too large\n"},
+      {{"--video-out", "v.webm", "--keys", "5 Right 6 Right 7 Esc"}, "plinkart: cannot write v.webm: File too large\n"},
+      {{"--audio-out", "a.m4a", "--keys", "5 Right 6 Right 7 wait:3000 Esc"},
+       "plinkart: cannot write a.m4a: File too large\n"},
   };
   const ProgramRun first = RunPlinkart({"--headless", "--keys", "Esc"});  // the drawing folder is made
+  const char* const kOld[] = {"s.png", "a.wav", "v.mp4", "v.webm", "a.m4a"};
   for (const auto& c : kCases) {
-    for (const char* name : {"s.png", "a.wav"}) std::ofstream(first.folder / name) << "old";
+    for (const char* name : kOld) std::ofstream(first.folder / name) << "old";
     std::vector<std::string> args = {"--headless"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProgramRun run = RunPlinkartAgain(first, args, "ulimit -f 2;");
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, c.message);
     EXPECT_FALSE(fs::exists(run.folder / "x.png"));
-    for (const char* name : {"s.png", "a.wav"}) EXPECT_EQ(FileLeft(run, name), "old") << name;
+    for (const char* name : kOld) EXPECT_EQ(FileLeft(run, name), "old") << name;
     for (const std::string& name : Entries(run.folder)) EXPECT_NE(name[0], '.') << "unfinished " << name;
   }
 }

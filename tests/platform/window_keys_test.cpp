@@ -136,6 +136,7 @@ TEST(WindowKeys, WindowCommandsNeverReachTheProgram) {
       {{"F5", kCtrl, ""}, WindowCommand::kScreenshot},
       {{"F6", kCtrl, ""}, WindowCommand::kToggleSoundCapture},
       {{"F7", kCtrl, ""}, WindowCommand::kToggleMidiCapture},
+      {{"F8", kCtrl, ""}, WindowCommand::kToggleVideoCapture},
   };
   for (const Case& c : cases) {
     WindowKeyboard keyboard;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/audio/midi_writer.h"
@@ -23,10 +24,11 @@ constexpr int kIdlePollsOfAWait = 10;
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : options_(std::move(options)) {
-  if (!options_.audio_out_path.empty()) {
-    sound_ = std::make_unique<SpeakerSound>();
-    wav_ = std::make_unique<WavWriter>(options_.audio_out_path);
-  }
+  const std::string& sound_path = options_.audio_out_path;
+  if (!sound_path.empty() && !IsCompressedSoundName(sound_path)) wav_ = std::make_unique<WavWriter>(sound_path);
+  if (!sound_path.empty() || !options_.video_out_path.empty()) sound_ = std::make_unique<SpeakerSound>();
+  if ((IsCompressedSoundName(sound_path) || !options_.video_out_path.empty()) && !options_.clip_writer)
+    throw std::runtime_error("this build makes no clips and no compressed sound");
   if (!options_.midi_out_path.empty()) midi_ = std::make_unique<MidiWriter>(options_.midi_out_path);
   DeliverArrived();
 }
@@ -52,6 +54,7 @@ void HeadlessPlatform::WriteScreen(const std::string& path) {
 }
 
 void HeadlessPlatform::Advance(int64_t ticks) {
+  TakeFrames(now_ticks_ + ticks);
   now_ticks_ += ticks;
   DeliverArrived();
 }
@@ -160,9 +163,73 @@ void HeadlessPlatform::CatchUpSound() {
     else sound_->AddSilence(static_cast<size_t>(piece));
     sound_ticks_ += piece * kTicksPerLevel;
     levels -= piece;
-    wav_->Write(sound_->TakePcm());
+    PassSound();
   }
-  wav_->Write(sound_->TakePcm());
+  PassSound();
+}
+
+void HeadlessPlatform::PassSound() {
+  const std::vector<int16_t> pcm = sound_->TakePcm();
+  if (wav_) wav_->Write(pcm);
+  // The sound alone needs no screen: its file opens with the first sound.
+  if (!clips_open_ && options_.video_out_path.empty() && IsCompressedSoundName(options_.audio_out_path)) OpenClips();
+  if (!clips_open_ && !options_.video_out_path.empty())
+    early_sound_.insert(early_sound_.end(), pcm.begin(), pcm.end());
+  for (ClipWriter* writer : {clip_.get(), sound_file_.get()})
+    if (writer) Written(*writer, writer->AddSound(pcm));
+}
+
+void HeadlessPlatform::Written(const ClipWriter& writer, bool written) {
+  if (!written) throw std::runtime_error(writer.Error());
+}
+
+// Every frame whose moment comes before until_ticks shows the screen as it
+// stands now: the program draws only between the moves of the clock.
+void HeadlessPlatform::TakeFrames(int64_t until_ticks) {
+  if (options_.video_out_path.empty()) return;
+  const bool shown = screen_ != nullptr && screen_->Active();
+  for (; frames_ * kTicksPerSecond < until_ticks * kClipFramesPerSecond; ++frames_) {
+    if (!clips_open_ && !shown) {
+      ++blank_frames_;
+      continue;
+    }
+    if (!clips_open_) OpenClips();
+    if (!shown) {
+      Written(*clip_, clip_->AddFrame(nullptr));
+      continue;
+    }
+    const ClipPicture picture{screen_->Width(), screen_->Height(), &screen_->Pixels(), screen_->GetPalette()};
+    Written(*clip_, clip_->AddFrame(&picture));
+  }
+}
+
+void HeadlessPlatform::OpenClips() {
+  clips_open_ = true;
+  ClipSettings settings;
+  if (!options_.drawing_name.empty()) settings.metadata.emplace_back("title", options_.drawing_name);
+  if (const std::optional<uint32_t> seed = seed_ ? seed_ : options_.seed)
+    settings.metadata.emplace_back("comment", "seed " + std::to_string(*seed));
+  if (IsCompressedSoundName(options_.audio_out_path)) {
+    settings.path = options_.audio_out_path;
+    settings.video = false;
+    sound_file_ = options_.clip_writer(settings);
+    Written(*sound_file_, sound_file_->Error().empty());
+  }
+  if (!options_.video_out_path.empty()) {
+    const bool shown = screen_ != nullptr && screen_->Active();
+    const ClipSize size = shown ? ClipSizeFor(screen_->Width(), screen_->Height()) : ClipSizeFor(0, 0);
+    settings.path = options_.video_out_path;
+    settings.video = true;
+    settings.width = size.width;
+    settings.height = size.height;
+    clip_ = options_.clip_writer(settings);
+    Written(*clip_, clip_->Error().empty());
+    for (; blank_frames_ > 0; --blank_frames_) Written(*clip_, clip_->AddFrame(nullptr));
+  }
+  for (ClipWriter* writer : {clip_.get(), sound_file_.get()})
+    if (writer) Written(*writer, writer->AddSound(early_sound_));
+  early_sound_.clear();
+  early_sound_.shrink_to_fit();
 }
 
 void HeadlessPlatform::SoundingNotes(const std::vector<int>& midi_notes) { sounding_notes_ = midi_notes; }
@@ -177,7 +244,7 @@ void HeadlessPlatform::SpeakerLevels(const std::vector<uint8_t>& levels) {
     CatchUpSound();
     sound_->AddLevels(levels.data(), levels.size());
     sound_ticks_ += static_cast<int64_t>(levels.size()) * kTicksPerLevel;
-    wav_->Write(sound_->TakePcm());
+    PassSound();
   }
   NotIdle();
   Advance(static_cast<int64_t>(levels.size()) * kTicksPerLevel);
@@ -212,7 +279,8 @@ void HeadlessPlatform::MouseReset() {
 }
 
 uint32_t HeadlessPlatform::RandomSeed() {
-  return options_.seed ? *options_.seed : static_cast<uint32_t>(SecondsOfDay());
+  seed_ = options_.seed ? *options_.seed : static_cast<uint32_t>(SecondsOfDay());
+  return *seed_;
 }
 
 TextSink& HeadlessPlatform::Console() { return options_.console ? *options_.console : StandardOutput(); }
@@ -222,8 +290,13 @@ void HeadlessPlatform::Finish() {
   if (!sound_) return;
   CatchUpSound();
   sound_->Flush();
-  wav_->Write(sound_->TakePcm());
-  wav_->Close();
+  // A run too short for one frame still has one.
+  if (frames_ == 0) TakeFrames(1);
+  if (!clips_open_) OpenClips();
+  PassSound();
+  if (wav_) wav_->Close();
+  for (ClipWriter* writer : {clip_.get(), sound_file_.get()})
+    if (writer) Written(*writer, writer->Finish());
   sound_.reset();
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/click_hold.h"
 #include "platform/headless/key_script.h"
+#include "platform/media/clip_writer.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform.h"
 
@@ -25,7 +26,10 @@ struct HeadlessOptions {
   std::optional<uint32_t> seed;
   int start_seconds = 12 * 3600;  // time of day at the start
   std::string screenshot_path;    // PNG of the last screen before graphics mode is left
-  std::string audio_out_path;     // WAV of everything the speaker played
+  std::string audio_out_path;     // everything the speaker played: WAV, or what clip_writer makes of .m4a, .opus
+  std::string video_out_path;     // the whole run as a clip, made by clip_writer
+  ClipWriterMaker clip_writer;    // none: no clip and no compressed sound can be made
+  std::string drawing_name;       // for the clip's metadata
   std::string midi_out_path;      // MIDI file of every chord the speaker played
   TextSink* console = nullptr;  // standard output when null
 };
@@ -33,6 +37,8 @@ struct HeadlessOptions {
 class HeadlessPlatform : public Platform {
  public:
   // Throws std::runtime_error when the WAV or MIDI file cannot be created.
+  // The clip and the sound file made by clip_writer are written as the run
+  // goes; a write that fails throws std::runtime_error and leaves nothing.
   explicit HeadlessPlatform(HeadlessOptions options);
   ~HeadlessPlatform() override;
 
@@ -101,6 +107,19 @@ class HeadlessPlatform : public Platform {
   int64_t sound_ticks_ = 0;  // the sound is rendered up to here
   std::unique_ptr<SpeakerSound> sound_;
   std::unique_ptr<WavWriter> wav_;
+  // The clip opens once the screen has a size (the first frame of graphics,
+  // or the end); until then blank frames are counted and the sound is kept.
+  // The compressed sound file opens with it, or alone with the first sound.
+  void TakeFrames(int64_t until_ticks);
+  void OpenClips();
+  void PassSound();
+  // Throws the writer's error when it has failed.
+  static void Written(const ClipWriter& writer, bool written);
+  bool clips_open_ = false;
+  std::unique_ptr<ClipWriter> clip_, sound_file_;
+  int64_t frames_ = 0, blank_frames_ = 0;
+  std::vector<int16_t> early_sound_;
+  std::optional<uint32_t> seed_;
   std::unique_ptr<MidiWriter> midi_;
   std::vector<int> sounding_notes_;  // of the next SpeakerLevels
   bool failed_ = false;

@@ -252,5 +252,6 @@ class WindowHost final : public RealTimeHost {
 
 std::unique_ptr<Platform> MakeWindowPlatform(const WindowOptions& options) {
   return MakeRealTimePlatform(std::make_unique<WindowHost>(options),
-                              RealTimeOptions{options.adapter, options.mouse, options.seed, options.midi_out_path});
+                              RealTimeOptions{options.adapter, options.mouse, options.seed, options.midi_out_path,
+                                              options.video_capture});
 }

@@ -7,6 +7,8 @@
 
 #include "platform/platform.h"
 
+class VideoCapture;
+
 struct WindowOptions {
   int scale = 0;            // 0: the largest whole multiple that fits the desktop
   bool fullscreen = false;
@@ -14,6 +16,7 @@ struct WindowOptions {
   std::optional<uint32_t> seed;
   AdapterAnswer adapter;
   std::string midi_out_path;  // MIDI file of every chord the speaker played
+  VideoCapture* video_capture = nullptr;  // Ctrl-F8's, kept by the caller
 };
 
 // Returns a platform whose DetectAdapter answers kNoAdapter when no display can
