@@ -133,6 +133,7 @@ class RealTimePlatform final : public Platform, private HostInput {
 
   TextSink& Console() override { return host_->Console(); }
   void Announce(const std::string& text, bool asking) override { host_->Announce(text, asking); }
+  void ShowWords(const std::vector<std::string>& lines, bool choosing) override { host_->ShowWords(lines, choosing); }
 
   void Finish() override {
     speaker_.FinishMidiOut();

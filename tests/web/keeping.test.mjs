@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, lacks, openProgram, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, lacks, notices, openProgram, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
 
@@ -82,8 +82,8 @@ test("a browser that refuses storage gets one line, and the program goes on", { 
   await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
   await page.goto(`${context.served.url}?seed=${seed}`);
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
-  const notice = await page.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
-  assert.match(notice, /^Not kept: this browser keeps nothing for this page; /);
+  const { refusals } = await notices(page);
+  assert.match(refusals.join(), /^Not kept: this browser keeps nothing for this page; /);
   await typeTokens(page, 'Right wait:500 F3 "lost" Enter wait:500');
   assert.deepEqual(await page.evaluate(() => FS.readdir("/home/web_user/drawing").filter((n) => n === "lost.pic")),
                    ["lost.pic"]);
@@ -186,13 +186,22 @@ test("dropped malformed drawings are read as on the desktop, and the page goes o
 
 test("Open and drop store every drawing under a name the program opens, refuse sizes it would not take, and ask before replacing", async () => {
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
+  // The same name in another case is the same drawing: replaced only when the
+  // person says so. Each drawing opened here stays a stored file: the person
+  // keeps the drawing in progress on screen.
+  const answers = [];
+  page.on("dialog", (dialog) => {
+    if (/in place of your drawing/.test(dialog.message())) return dialog.dismiss();
+    answers.push(dialog.message());
+    return answers.length === 1 ? dialog.dismiss() : dialog.accept();
+  });
   await typeTokens(page, "Right wait:500");
   const notice = () => page.$eval("#notice", (line) => line.textContent);
   const stored = () => page.evaluate(() => FS.readdir("/home/web_user/drawing"));
 
   const refused = [["notes.txt", "s 3 3\n"], ["big.pic", Buffer.alloc(1024 * 1024 + 1, 0x20)]];
   await drop(page, refused);
-  const said = await notice();
+  const said = (await notices(page)).refusals.join();
   for (const [name] of refused) assert.ok(said.includes(name), `${name} is named in: ${said}`);
   for (const [name] of refused) assert.ok(!(await stored()).includes(name), name);
 
@@ -220,12 +229,6 @@ test("Open and drop store every drawing under a name the program opens, refuse s
   await chooser.accept([file]);
   await page.waitForFunction(() => FS.readdir("/home/web_user/drawing").includes("mine.pic"));
 
-  // The same name in another case is the same drawing: replaced only when the user says so.
-  const answers = [];
-  page.on("dialog", (dialog) => {
-    answers.push(dialog.message());
-    (answers.length === 1 ? dialog.dismiss() : dialog.accept());
-  });
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
   while (answers.length < 1) await sleep(50);
   await sleep(300);  // a "no" leaves nothing to wait for

@@ -326,4 +326,11 @@ export function wavSamples(file) {
   return new Int16Array(bytes.buffer.slice(bytes.byteOffset + at + 8, bytes.byteOffset + at + 8 + length * 2));
 }
 
+// What the page says about its own work: the refusals that stand until
+// closed, and the last line that fades ("" when gone).
+export const notices = (page) => page.evaluate(() => ({
+  refusals: [...document.querySelectorAll("#refusals span")].map((line) => line.textContent),
+  notice: document.getElementById("notice").hidden ? "" : document.getElementById("notice").textContent,
+}));
+
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

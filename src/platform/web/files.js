@@ -105,7 +105,24 @@ Plinkart.files = {
     }
     if (refused.length > 0 && refused.length <= 3) said.push(`not taken: ${refused.join(", ")}`);
     else if (refused.length > 3) said.push(`${refused.length} files not taken (only .pic and .tem files up to 1 MB)`);
-    Plinkart.warn(said.join("; "));
+    if (stored.length === 1 && Plinkart.running) Plinkart.files.show(stored[0].name, said);
+    Plinkart.warn(said.join("; "), refused.length > 0);
+  },
+
+  // A single drawing opened is shown in the editor at once (when the person
+  // says so, in place of a drawing in progress that is not saved, which is
+  // then kept in the drawing folder); said gives how to open it otherwise.
+  show(name, said) {
+    const { name: current, text } = Plinkart.files.current();
+    const stored = Plinkart.files.storedName(current);
+    const saved = stored && Plinkart.files.same(Plinkart.files.read(stored), new TextEncoder().encode(text));
+    if (Plinkart.storage.touched && !saved) {
+      if (!window.confirm(`Open ${name} in place of your drawing? Yours is not saved: it is kept in the drawing folder.`)) return;
+      Plinkart.files.keepWork(said, { name: current, text });
+    }
+    said[0] = said[0].replace(/: [^:]*$/, ": it is open");
+    Plinkart.ask("plinkart_request_load", name);
+    Plinkart.input.woken();
   },
 
   // The picture the program opens first, named by its base name: a link's
@@ -115,21 +132,21 @@ Plinkart.files = {
   firstPicture() {
     // Esc and "Start again": the drawing the last run left.
     if (Plinkart.exitCode !== undefined) Plinkart.storage.keepWork(true);
-    if (Plinkart.share.pending) {
+    // A visit that does not open the drawing in progress (a link's, a seeded one) keeps it first.
+    if (Plinkart.share.pending || !Plinkart.files.resumes()) {
       const said = [];
       Plinkart.files.keepWork(said);
       const name = Plinkart.share.place(said);
-      if (said.length) Plinkart.warn(said.join("; ").replace(/^./, (c) => c.toUpperCase()) + ".");
+      if (said.length) Plinkart.warn(said.join("; ").replace(/^./, (c) => c.toUpperCase()) + ".", said.refused);
       return name;
     }
     return Plinkart.files.resume();
   },
 
-  // The drawing as it stands, when it is not saved as it is, stored in the
-  // drawing folder before a link's drawing replaces it.
-  keepWork(said) {
-    const work = Plinkart.storage.work;
-    if (!work || Plinkart.storage.state !== "kept") return;
+  // The drawing as it stands (work: the last visit's, as storage holds it), when
+  // it is not saved as it is, stored in the drawing folder before another replaces it.
+  keepWork(said, work = Plinkart.storage.state === "kept" ? Plinkart.storage.work : null) {
+    if (!work) return;
     const bytes = new TextEncoder().encode(work.text);
     const stored = Plinkart.files.storedName(work.name);
     if (stored && Plinkart.files.same(Plinkart.files.read(stored), bytes)) return;
@@ -141,7 +158,7 @@ Plinkart.files = {
     } catch (error) {
       return;  // the link's drawing does not replace it either: storage.work stays for the next visit
     }
-    Plinkart.storage.keepWorkAs(name);
+    Plinkart.storage.keepWorkAs(name, work.text);
     said.push(`your drawing is kept as ${name} (${Plinkart.files.howToOpen(name)})`);
   },
 

@@ -51,7 +51,7 @@ Plinkart.storage = {
     this.state = "refused";
     const why = error && error.message === "no answer" ? "the browser's storage does not answer"
                                                         : "this browser keeps nothing for this page";
-    Plinkart.warn(`Not kept: ${why}; drawings and options last only while the page is open.`);
+    Plinkart.warn(`Not kept: ${why}; drawings and options last only while the page is open.`, true);
   },
 
   // Reads back what earlier visits kept, before the program starts. A storage
@@ -250,7 +250,7 @@ Plinkart.storage = {
         const why = error && error.name === "QuotaExceededError" ? "the browser's storage is full"
                   : error && error.message === "no answer" ? "the browser's storage does not answer"
                   : "the browser refused to store it";
-        Plinkart.warn(`${names} not kept: ${why}. It lasts while the page is open.`);
+        Plinkart.warn(`${names} not kept: ${why}. It lasts while the page is open.`, true);
       }
     }
     this.changes.unshift(...failed);
