@@ -164,10 +164,20 @@ test("a seeded visit keeps the drawing in progress in the drawing folder before 
   const [, kept] = notice.match(/^Your drawing is kept as (\S+\.pic)/) || [];
   assert.ok(kept, notice);
   await first.keyboard.press("ArrowRight");
-  await first.evaluate(() => Plinkart.storage.settled());
-  await first.goto(context.url);
-  await programShown(first);
-  assert.equal(await first.evaluate((name) => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/" + name)), kept),
-               work);
+  // Stored as the drawing folder's other files are.
+  const record = await first.evaluate(async (name) => {
+    await Plinkart.storage.settled();
+    const read = Plinkart.storage.database.transaction("FILE_DATA").objectStore("FILE_DATA")
+      .get(`${Plinkart.storage.home}/drawing/${name}`);
+    await new Promise((resolve, reject) => { read.onsuccess = resolve; read.onerror = reject; });
+    return read.result ? new TextDecoder().decode(read.result.contents) : "";
+  }, kept);
+  assert.equal(record, work);
+  if (!lacks("thirdVisit")) {
+    await first.goto(context.url);
+    await programShown(first);
+    assert.equal(await first.evaluate((name) => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/" + name)), kept),
+                 work);
+  }
   await browser.close();
 });

@@ -47,6 +47,7 @@ const kLacks = {
     permissions: "WebKitGTK's driver grants no permissions",
     clipboard: "WebKitGTK's driver grants no permissions",
     phone: "WebKitGTK's driver makes no phone: no touch screen, no device scale, no window as narrow",
+    thirdVisit: "WebKitGTK's storage gives no answer to the third page opened in one driver session",
     httpCache: "WebKitGTK's driver session keeps no HTTP cache (it is ephemeral): a worker cannot take the page's files from it",
   },
 };
