@@ -63,6 +63,7 @@ test("a shipped 40 x 30 picture gives a link under 2,000 characters", async () =
 
 test("a full drawing with a 300-entry flash path arrives byte for byte and plays", async () => {
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+  page.on("dialog", (dialog) => dialog.accept());  // it opens in place of the drawing on screen
   await page.evaluate((text) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([text], "full.pic"));

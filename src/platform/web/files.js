@@ -145,7 +145,7 @@ Plinkart.files = {
 
   // The drawing as it stands (work: the last visit's, as storage holds it), when
   // it is not saved as it is, stored in the drawing folder before another replaces it.
-  keepWork(said, work = Plinkart.storage.state === "kept" ? Plinkart.storage.work : null) {
+  keepWork(said, work = Plinkart.storage.work) {
     if (!work) return;
     const bytes = new TextEncoder().encode(work.text);
     const stored = Plinkart.files.storedName(work.name);

@@ -127,7 +127,10 @@ const Plinkart = {
           row.type = "button";
           row.textContent = name;
           row.disabled = keys === "";  // too long to type: the program cannot be given it
-          row.addEventListener("click", () => Plinkart.typeKeys(keys));
+          row.addEventListener("click", () => {
+            Plinkart.answer.typeOver();
+            Plinkart.typeKeys(keys);
+          });
           return row;
         }));
         list.hidden = lines.length === 0;
@@ -182,14 +185,18 @@ const Plinkart = {
 
     // The field's text changed: the program gets the keys that make the same
     // change (a phone's keyboard may replace a whole word at once).
-    typed() {
-      const now = this.field.value;
+    typed(now = this.field.value) {
       let same = 0;
       while (same < now.length && same < this.sent.length && now[same] === this.sent[same]) ++same;
       for (let i = same; i < this.sent.length; ++i) Plinkart.input.keys.push({ name: "Backspace", text: "" });
       for (const character of now.slice(same)) Plinkart.input.keys.push({ name: "", text: character });
       this.sent = now;
       Plinkart.input.woken();
+    },
+    // What the field typed is taken back: a name picked from the list is the whole answer.
+    typeOver() {
+      this.typed("");
+      this.field.value = "";
     },
 
     listen() {
@@ -426,7 +433,8 @@ const Plinkart = {
     document.getElementById("closing-text").textContent = text;
     document.getElementById("restart-does").textContent = Plinkart.files.resumes()
       ? "Start again opens Plinkart once more, on your drawing as you left it."
-      : "Start again opens Plinkart once more, from its title.";
+      : "Start again opens Plinkart once more, from its title" +
+        (Plinkart.storage.touched ? "; your drawing is kept in the drawing folder (F4 lists it)." : ".");
     Plinkart.stage.hidden = true;
     document.getElementById("closing").hidden = false;
     document.getElementById("restart").focus();
