@@ -48,17 +48,22 @@ for (const [name, viewport] of Object.entries(sizes)) {
     await shown("#ask");
     await shot("name");
   }
+  const gone = (selector) => page.waitForFunction((selector) => document.querySelector(selector).hidden,
+                                                  { timeout: 10000 }, selector);
   if (name === "phone" && (await page.$("#readout"))) {
     await tap("Esc");
+    await gone("#ask");  // the key bar moves up under the finger
     await tap("F1");
     await shown("#words");
     await shot("help");
     await tap("Esc");
+    await gone("#words");
     await tap("F4");
     await tap("Enter");
     await shown("#choices");
     await shot("list");
     await tap("Esc");
+    await gone("#choices");
     await tap("Esc");
     await shown("#closing");
     await shot("closing");

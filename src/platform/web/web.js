@@ -430,6 +430,7 @@ const Plinkart = {
   closed(text) {
     Plinkart.answer.end();
     Plinkart.share.closeBox();
+    document.getElementById("first-steps").hidden = true;  // steps in a program that has ended
     document.getElementById("closing-text").textContent = text;
     document.getElementById("restart-does").textContent = Plinkart.files.resumes()
       ? "Start again opens Plinkart once more, on your drawing as you left it."
