@@ -50,6 +50,18 @@ Plinkart.files = {
 
   same: (a, b) => a && b && a.length === b.length && a.every((byte, i) => byte === b[i]),
 
+  // The name of a stored drawing with one of endings that holds bytes, or undefined.
+  holding(bytes, endings = kDrawingEndings) {
+    let names = [];
+    try {
+      names = FS.readdir(Plinkart.files.folder());
+    } catch (error) {
+      // no folder: the run says why
+    }
+    return names.find((name) => endings.some((ending) => name.toLowerCase().endsWith(ending)) &&
+                                Plinkart.files.same(Plinkart.files.read(name), bytes));
+  },
+
   // Stores bytes as the drawing folder's file name, whole, as a save writes; throws with the reason.
   store(name, bytes) {
     const at = _malloc(Math.max(1, bytes.length));
@@ -148,8 +160,8 @@ Plinkart.files = {
   keepWork(said, work = Plinkart.storage.work) {
     if (!work) return;
     const bytes = new TextEncoder().encode(work.text);
-    const stored = Plinkart.files.storedName(work.name);
-    if (stored && Plinkart.files.same(Plinkart.files.read(stored), bytes)) return;
+    // Saved as it stands, under its own name or another: nothing to keep.
+    if (Plinkart.files.holding(bytes)) return;
     // "plinka" without an ending is a drawing never saved.
     const own = work.name.includes(".") ? work.name : "unsaved";
     const name = Plinkart.files.typeable(own, ".pic", "unsaved", true);

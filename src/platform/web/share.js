@@ -145,13 +145,7 @@ Plinkart.share = {
     Plinkart.share.pending = null;
     if (!linked) return "";
     const files = Plinkart.files;
-    let names = [];
-    try {
-      names = FS.readdir(files.folder());
-    } catch (error) {
-      // no folder: the run says why
-    }
-    let name = names.find((stored) => /\.pic$/i.test(stored) && files.same(files.read(stored), linked.bytes));
+    let name = files.holding(linked.bytes, [".pic"]);
     if (!name) {
       name = files.typeable(linked.name + ".pic", ".pic", "shared", true);
       try {
