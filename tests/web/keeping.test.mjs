@@ -53,7 +53,6 @@ test("a saved drawing and a changed option are there after a reload, as after a 
   const first = "Right wait:500 d Right Right Down wait:1000 F3 \"song\" Enter wait:500 Shift-F7 Right Enter Esc wait:500";
   const second = "Right wait:500 F4 Enter wait:1000 shot:chooser.png Esc wait:500 Shift-F7 wait:500 shot:options.png Esc";
   const headless = runHeadless(["--seed", String(seed), "--keys", `${first} Esc`]);
-  runHeadless(["--seed", String(seed), "--keys", `${second} Esc`], headless);
 
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   assert.equal(await page.evaluate(() => Plinkart.storage.state), "kept");
@@ -66,6 +65,13 @@ test("a saved drawing and a changed option are there after a reload, as after a 
   await reloadProgram(page);
   const kept = await page.evaluate(() => Array.from(FS.readFile("/home/web_user/plinka.cfg")));
   assert.deepEqual(kept, settings);
+  // The option changed the drawing after its save: the seeded visit keeps it
+  // first, as a file the desktop's second run finds in its folder too.
+  const { notice } = await notices(page);
+  assert.match(notice, /^Your drawing is kept as song-2\.pic/);
+  const unsaved = await page.evaluate(() => Array.from(FS.readFile("/home/web_user/drawing/song-2.pic")));
+  fs.writeFileSync(path.join(headless, "drawing", "song-2.pic"), Buffer.from(unsaved));
+  runHeadless(["--seed", String(seed), "--keys", `${second} Esc`], headless);
   const [chooserSteps, optionSteps] = second.split(" shot:chooser.png ");
   await typeTokens(page, chooserSteps);
   assert.equal(await canvasMatches(page, path.join(headless, "chooser.png")), 0, "the F4 chooser after the reload");

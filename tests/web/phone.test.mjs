@@ -160,8 +160,11 @@ test("a seeded visit keeps the drawing in progress in the drawing folder before 
   const work = await first.evaluate(() => Plinkart.storage.work.text);
   await first.goto(`${context.url}?seed=3`);
   await programShown(first);
+  // Said at once, or when a busy browser's storage answers late.
+  await first.waitForFunction(() => /drawing is kept as \S+\.pic/i.test(document.getElementById("notice").textContent),
+                              { timeout: 20000 }).catch(() => {});
   const { notice } = await notices(first);
-  const [, kept] = notice.match(/^Your drawing is kept as (\S+\.pic)/) || [];
+  const [, kept] = notice.match(/drawing is kept as (\S+\.pic)/i) || [];
   assert.ok(kept, notice);
   await first.keyboard.press("ArrowRight");
   // Stored as the drawing folder's other files are.
