@@ -76,6 +76,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int ca
   show.picture_is_work = linked == 0;
   show.click_ends_show = true;
   show.calm_palette = calm != 0;
+  show.in_page = true;
   return RunOnPlatform([&] { return MakeWebPlatform(options); },
                        [&](Platform& platform) { return FirstPicture(platform); }, nullptr, show);
 }
@@ -105,6 +106,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_listed_answer_at(int x, int
   keys = ListedAnswerAt(x, y);
   return keys.c_str();
 }
+
+// The keys that answer the chooser with a name it lists ("" for one too long to type).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_listed_answer(const char* name) {
+  static std::string keys;
+  keys = ListedAnswer(name);
+  return keys.c_str();
+}
+
+// The editor loads the drawing folder's file name at its next pass (the page's Open).
+extern "C" EMSCRIPTEN_KEEPALIVE void plinkart_request_load(const char* name) { DrawingFiles.RequestedLoad = name; }
 
 namespace {
 

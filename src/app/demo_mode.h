@@ -16,6 +16,8 @@ struct ShowOptions {
   bool click_ends_show = false;
   // The title's palette changes at most three times a second.
   bool calm_palette = false;
+  // The program runs in a web page: its closing page speaks of what a page has.
+  bool in_page = false;
 };
 
 struct DemoState {

@@ -340,6 +340,18 @@ void Tail() {
   if (Flash.FlashRecording) AppendFlashCell();
 }
 
+// A load asked for from outside is one step of the drawing's history, as the
+// load command is; it skips the tail, which would paint over what it loaded.
+void LoadRequested() {
+  const std::string name = DrawingFiles.RequestedLoad;
+  DrawingFiles.RequestedLoad.clear();
+  const GridSnapshot before = TakeGridSnapshot();
+  const bool is_template = name.size() > 4 && UpperCaseText(name.substr(name.size() - 4)) == ".TEM";
+  LoadDrawing(is_template ? Template : Picture, name);
+  Redraw();
+  RecordGridStep(before, 0);
+}
+
 void Pass() {
   Toolkit.LastKeyCode = kNoKeyCode;
   if (Display.MouseInUse) {
@@ -357,6 +369,7 @@ void Pass() {
     ShowHelp(Program.ProgramId);
     RedrawGridAndStatusLine();
   }
+  if (!DrawingFiles.RequestedLoad.empty()) LoadRequested();
   const uint16_t code = Toolkit.LastKeyCode;
   if (code == kCtrlZCode || code == kCtrlYCode) {
     TakeHistoryStep(code == kCtrlZCode ? UndoGridStep : RedoGridStep);

@@ -38,7 +38,7 @@ int ShutDown(Platform& platform) {
   platform.LeavingGraphics();
   Gfx().CloseGraph();
   platform.SpeakerOff();
-  if (ShowClosingScreen(platform.Console())) return 0;
+  if (ShowClosingScreen(platform.Console(), Demo.Options.in_page)) return 0;
   Complain("the closing page could not be written to standard output");
   return 1;
 }

@@ -29,10 +29,12 @@ void ComposeStatusLine() {
                          ColourName(Grid.NoteColourTable[Grid.CurrentPitchClass]));
   text = Cut(text + (Flash.FlashRecording ? " FLASH " : " "));
   text += "Tempo: " + NumberToText(RoundHalfAway(Timing.Tempo * 100)) + " Trans " +
-          NumberToText(RoundHalfAway(Timing.Trans * 10)) + " " + DrawingFiles.CurrentFileName + kMakersNotice;
-  StatusLine.StatusText = Cut(text);
+          NumberToText(RoundHalfAway(Timing.Trans * 10)) + " " + DrawingFiles.CurrentFileName;
+  StatusLine.StatusText = Cut(text + kMakersNotice);
   ShowStatusLine();
-  Pc().Announce(StatusLine.StatusText, false);
+  // A reader hears the whole state, however long the name, and not the
+  // makers' notice at every change.
+  Pc().Announce(text, false);
 }
 
 void ShowStatusLine() {

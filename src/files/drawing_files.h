@@ -17,6 +17,9 @@ struct DrawingFileState {
   std::string CurrentFileName = "plinka";
   // While the chooser asks: the ending of the names it lists; else empty.
   std::string ListedEnding;
+  // A stored file (its name in the drawing folder) that the editor loads at
+  // its next pass, as the load command would: the page's Open asks for it.
+  std::string RequestedLoad;
 };
 
 extern DrawingFileState DrawingFiles;

@@ -1,5 +1,7 @@
 #include "files/file_chooser.h"
 
+#include <vector>
+
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
 #include "platform/machine.h"
@@ -43,7 +45,11 @@ bool ChooseStoredDrawing() {
     gfx.OutTextXY(column * Display.TextCellWidth, row * Display.TextCellHeight, name);
   });
   DrawingFiles.ListedEnding = ending;
+  std::vector<std::string> names;
+  ForEachListed(ending, [&](const std::string& name, int, int) { names.push_back(name); });
+  Pc().ShowWords(names, true);
   const std::string reply = PromptText(kAnswerLength, 10, 10, "Select a name to load ");
+  Pc().ShowWords({}, true);
   DrawingFiles.ListedEnding.clear();
   if (Toolkit.QuitRequested) {
     Toolkit.QuitRequested = false;
@@ -51,6 +57,11 @@ bool ChooseStoredDrawing() {
   }
   DrawingFiles.CurrentFileName = reply.find('.') != std::string::npos ? reply : reply + ending;
   return true;
+}
+
+std::string ListedAnswer(const std::string& name) {
+  if (name.size() > kAnswerLength) return "";
+  return name.size() < kAnswerLength ? name + "\r" : name;
 }
 
 std::string ListedAnswerAt(int x, int y) {
@@ -61,8 +72,7 @@ std::string ListedAnswerAt(int x, int y) {
   ForEachListed(DrawingFiles.ListedEnding, [&](const std::string& name, int column, int row) {
     const int left = column * width, top = row * height - height / 2;
     const bool here = x >= left && x < left + kColumnStep * width && y >= top && y < top + kRowStep * height;
-    // A longer name cannot be given as the answer: the tap does nothing.
-    if (here && name.size() <= kAnswerLength) keys = name.size() < kAnswerLength ? name + "\r" : name;
+    if (here) keys = ListedAnswer(name);
   });
   return keys;
 }

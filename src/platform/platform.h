@@ -100,6 +100,11 @@ class Platform {
   // typed answer to text, until the next call. A machine without a reader
   // ignores them.
   virtual void Announce(const std::string& /*text*/, bool /*asking*/) {}
+  // The words of a whole screen the program shows (code page 437), for a
+  // reader and for a page that draws the picture too small to read: a help
+  // page, one line each, or (choosing) the names a chooser lists, one each,
+  // which the page offers to pick. Empty: that screen has closed.
+  virtual void ShowWords(const std::vector<std::string>& /*lines*/, bool /*choosing*/) {}
 
   // Ends the run: recordings of the sound are written out and closed. Throws
   // std::runtime_error, naming the file and the reason, when one cannot be.

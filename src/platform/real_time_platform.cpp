@@ -139,6 +139,7 @@ class RealTimePlatform final : public Platform, private HostInput {
 
   TextSink& Console() override { return host_->Console(); }
   void Announce(const std::string& text, bool asking) override { host_->Announce(text, asking); }
+  void ShowWords(const std::vector<std::string>& lines, bool choosing) override { host_->ShowWords(lines, choosing); }
 
   void Finish() override {
     if (options_.video_capture && options_.video_capture->Running()) ToggleVideoCapture();

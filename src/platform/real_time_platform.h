@@ -112,6 +112,7 @@ class RealTimeHost {
   virtual TextSink& Console() = 0;
   // See Platform::Announce.
   virtual void Announce(const std::string& /*text*/, bool /*asking*/) {}
+  virtual void ShowWords(const std::vector<std::string>& /*lines*/, bool /*choosing*/) {}
   // The run has ended.
   virtual void Finish() {}
 };

@@ -1,6 +1,8 @@
 #include "toolkit/help_viewer.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/dos_files.h"
 #include "platform/machine.h"
@@ -28,9 +30,18 @@ void WaitForKey() {
 }
 
 // The text rows of the viewer: row r stands at y = r times the line pitch.
+// The page's words go to the platform too, whole, before each wait for a key.
 struct HelpPage {
   int pitch = Gfx().TextHeight("A") + 2;
-  void Write(int row, const std::string& text) const { Gfx().OutTextXY(1, row * pitch, text); }
+  std::vector<std::string> words;
+  void Write(int row, const std::string& text) {
+    Gfx().OutTextXY(1, row * pitch, text);
+    words.push_back(text);
+  }
+  void Shown() {
+    Pc().ShowWords(words, false);
+    words.clear();
+  }
 };
 
 }  // namespace
@@ -54,12 +65,13 @@ void ShowHelp(const std::string& name) {
     gfx.ClearDevice();
     SelectProgramTextStyle();
     gfx.SetColour(Toolkit.ToolkitTextColour);
-    const HelpPage page;
+    HelpPage page;
     int row = kFirstRow;
     for (size_t i = 0; i < lines.size() && !Toolkit.QuitRequested; ++i) {
       page.Write(row++, lines[i].substr(0, kLongestLine));
       if (row > kLastRow) {
         page.Write(++row, "Press escape to return or any key for more help");
+        page.Shown();
         WaitForKey();
         ReadHelpKeyCode();
         gfx.ClearDevice();
@@ -76,11 +88,13 @@ void ShowHelp(const std::string& name) {
         closing_row = count + 7;
       }
       page.Write(closing_row, "Press enter to return");
+      page.Shown();
       // The whole key is taken: an extended key must not leave its scan code
       // behind for the editor to read as a letter command.
       WaitForKey();
       if (Pc().ReadKeyByte() == kExtendedKeyByte) Pc().ReadKeyByte();
     }
+    Pc().ShowWords({}, false);
     gfx.ClearDevice();
     SelectProgramTextStyle();
   }

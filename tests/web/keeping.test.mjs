@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, lacks, openProgram, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, lacks, notices, openProgram, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
 
@@ -53,7 +53,6 @@ test("a saved drawing and a changed option are there after a reload, as after a 
   const first = "Right wait:500 d Right Right Down wait:1000 F3 \"song\" Enter wait:500 Shift-F7 Right Enter Esc wait:500";
   const second = "Right wait:500 F4 Enter wait:1000 shot:chooser.png Esc wait:500 Shift-F7 wait:500 shot:options.png Esc";
   const headless = runHeadless(["--seed", String(seed), "--keys", `${first} Esc`]);
-  runHeadless(["--seed", String(seed), "--keys", `${second} Esc`], headless);
 
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   assert.equal(await page.evaluate(() => Plinkart.storage.state), "kept");
@@ -66,6 +65,13 @@ test("a saved drawing and a changed option are there after a reload, as after a 
   await reloadProgram(page);
   const kept = await page.evaluate(() => Array.from(FS.readFile("/home/web_user/plinka.cfg")));
   assert.deepEqual(kept, settings);
+  // The option changed the drawing after its save: the seeded visit keeps it
+  // first, as a file the desktop's second run finds in its folder too.
+  const { notice } = await notices(page);
+  assert.match(notice, /^Your drawing is kept as song-2\.pic/);
+  const unsaved = await page.evaluate(() => Array.from(FS.readFile("/home/web_user/drawing/song-2.pic")));
+  fs.writeFileSync(path.join(headless, "drawing", "song-2.pic"), Buffer.from(unsaved));
+  runHeadless(["--seed", String(seed), "--keys", `${second} Esc`], headless);
   const [chooserSteps, optionSteps] = second.split(" shot:chooser.png ");
   await typeTokens(page, chooserSteps);
   assert.equal(await canvasMatches(page, path.join(headless, "chooser.png")), 0, "the F4 chooser after the reload");
@@ -82,8 +88,8 @@ test("a browser that refuses storage gets one line, and the program goes on", { 
   await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
   await page.goto(`${context.served.url}?seed=${seed}`);
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
-  const notice = await page.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
-  assert.match(notice, /^Not kept: this browser keeps nothing for this page; /);
+  const { refusals } = await notices(page);
+  assert.match(refusals.join(), /^Not kept: this browser keeps nothing for this page; /);
   await typeTokens(page, 'Right wait:500 F3 "lost" Enter wait:500');
   assert.deepEqual(await page.evaluate(() => FS.readdir("/home/web_user/drawing").filter((n) => n === "lost.pic")),
                    ["lost.pic"]);
@@ -186,13 +192,22 @@ test("dropped malformed drawings are read as on the desktop, and the page goes o
 
 test("Open and drop store every drawing under a name the program opens, refuse sizes it would not take, and ask before replacing", async () => {
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
+  // The same name in another case is the same drawing: replaced only when the
+  // person says so. Each drawing opened here stays a stored file: the person
+  // keeps the drawing in progress on screen.
+  const answers = [];
+  page.on("dialog", (dialog) => {
+    if (/in place of your drawing/.test(dialog.message())) return dialog.dismiss();
+    answers.push(dialog.message());
+    return answers.length === 1 ? dialog.dismiss() : dialog.accept();
+  });
   await typeTokens(page, "Right wait:500");
   const notice = () => page.$eval("#notice", (line) => line.textContent);
   const stored = () => page.evaluate(() => FS.readdir("/home/web_user/drawing"));
 
   const refused = [["notes.txt", "s 3 3\n"], ["big.pic", Buffer.alloc(1024 * 1024 + 1, 0x20)]];
   await drop(page, refused);
-  const said = await notice();
+  const said = (await notices(page)).refusals.join();
   for (const [name] of refused) assert.ok(said.includes(name), `${name} is named in: ${said}`);
   for (const [name] of refused) assert.ok(!(await stored()).includes(name), name);
 
@@ -220,12 +235,6 @@ test("Open and drop store every drawing under a name the program opens, refuse s
   await chooser.accept([file]);
   await page.waitForFunction(() => FS.readdir("/home/web_user/drawing").includes("mine.pic"));
 
-  // The same name in another case is the same drawing: replaced only when the user says so.
-  const answers = [];
-  page.on("dialog", (dialog) => {
-    answers.push(dialog.message());
-    (answers.length === 1 ? dialog.dismiss() : dialog.accept());
-  });
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
   while (answers.length < 1) await sleep(50);
   await sleep(300);  // a "no" leaves nothing to wait for

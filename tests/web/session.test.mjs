@@ -1,8 +1,8 @@
 // One session typed into the page and run as a headless key script: after
 // each step the canvas shows exactly the headless screenshot's pixels, and
-// Esc leaves the same closing page. Also: keys the browser would take stay
-// with the program, the restart button and a reload start it again, and the
-// window's Ctrl-F5, Ctrl-F6 and Ctrl-F7 become downloads.
+// Esc leaves the closing page the program writes for a page. Also: keys the
+// browser would take stay with the program, the restart button and a reload
+// start it again, and the window's Ctrl-F5, Ctrl-F6 and Ctrl-F7 become downloads.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -77,9 +77,14 @@ test("the page shows the headless program's pixels at every step and ends alike"
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => !document.getElementById("closing").hidden, { timeout: 10000 });
   const closing = await page.$eval("#closing-text", (pre) => pre.textContent);
-  // The page leaves out what the program said before its screen opened (the first start's line).
-  const out = fs.readFileSync(path.join(headless, "out.txt"), "latin1");
-  assert.equal(closing, out.replace(/^Making directory for song drawings \n/, ""));
+  // The page leaves out what the program said before its screen opened (the
+  // first start's line); its closing page opens and ends as the terminal's,
+  // and between them speaks of what a page has, not of a README or a command line.
+  const out = fs.readFileSync(path.join(headless, "out.txt"), "latin1").replace(/^Making directory for song drawings \n/, "");
+  const lines = out.split("\n");
+  assert.ok(closing.startsWith(lines.slice(0, 3).join("\n")), closing);
+  assert.ok(closing.endsWith(lines.slice(-3).join("\n")), closing);
+  assert.doesNotMatch(closing, /README|--help/);
   assert.equal(await page.evaluate(() => Plinkart.exitCode), 0);
   assert.deepEqual(page.errors, []);
   await page.close();

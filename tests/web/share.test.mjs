@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { after, before, test } from "node:test";
-import { lacks, launchBrowser, nextEngine, openProgram, servedInChromium, sleep } from "./support.mjs";
+import { lacks, launchBrowser, nextEngine, notices, openProgram, servedInChromium, sleep } from "./support.mjs";
 
 const context = servedInChromium();
 let friend;  // a second profile, with nothing kept, in another engine
@@ -63,6 +63,7 @@ test("a shipped 40 x 30 picture gives a link under 2,000 characters", async () =
 
 test("a full drawing with a 300-entry flash path arrives byte for byte and plays", async () => {
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`, { firstKey: "ArrowRight" });
+  page.on("dialog", (dialog) => dialog.accept());  // it opens in place of the drawing on screen
   await page.evaluate((text) => {
     const transfer = new DataTransfer();
     transfer.items.add(new File([text], "full.pic"));
@@ -118,8 +119,8 @@ test("a damaged or cut-off link opens the empty editor with one line saying so",
   const damaged = link.slice(0, middle) + (link[middle] === "A" ? "B" : "A") + link.slice(middle + 1);
   for (const [what, broken] of [["cut off", link.slice(0, -40)], ["damaged", damaged], ["not base64", link + "%21"]]) {
     const other = await openProgram(stranger, broken, { firstKey: "ArrowRight" });
-    const notice = await other.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
-    assert.match(notice, /The link could not be read/, what);
+    const { refusals } = await notices(other);
+    assert.match(refusals.join(), /The link could not be read/, what);
     assert.equal(await other.evaluate(() => Plinkart.running), true, what);
     const { name, text } = await downloaded(other);
     assert.equal(name, "plinka.pic", what);
@@ -158,8 +159,8 @@ test("a link that unpacks past 1 MB is refused after reading little of it, howev
   });
   await page.goto(`${context.url}#name=bomb&pic=${data}`);
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
-  const notice = await page.$eval("#notice", (line) => line.textContent);
-  assert.match(notice, /The link could not be read \(it holds more than a drawing can\)/);
+  const { refusals } = await notices(page);
+  assert.match(refusals.join(), /The link could not be read \(it holds more than a drawing can\)/);
   // Deflate unpacks at most about 1,032 bytes from one: past 1 MB after a few kilobytes.
   const read = await page.evaluate(() => window.packedBytesRead);
   assert.ok(read < 16 * 1024, `${read} of ${bomb.length} bytes read`);

@@ -50,6 +50,8 @@ function storedPaths(page) {
 }
 
 const notice = (page) => page.$eval("#notice", (line) => (line.hidden ? "" : line.textContent));
+// A refusal stands until the person closes it, whatever is said after it: the last one said.
+const refusal = (page) => page.evaluate(() => document.querySelector("#refusals > div:last-child span")?.textContent || "");
 
 test("two tabs saving, deleting and renaming in turn lose nothing, and each lists what the other stored", async () => {
   const [one, two] = [await open(), await open()];
@@ -124,9 +126,9 @@ test("a write the browser refuses or never finishes says so in one line, and the
     await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running);
     await page.keyboard.press("ArrowRight");
     await save(page, "full");
-    await page.waitForFunction((said) => new RegExp(said).test(document.getElementById("notice").textContent),
+    await page.waitForFunction((said) => new RegExp(said).test(document.getElementById("refusals").textContent),
                                { timeout: 15000 }, said.source);
-    assert.match(await notice(page), /^full\.pic not kept: .*\. It lasts while the page is open\.$/, what);
+    assert.match(await refusal(page), /^full\.pic not kept: .*\. It lasts while the page is open\.$/, what);
     // The program reads keys again: the next save is stored.
     await save(page, "next" + i);
     await page.waitForFunction(() => Plinkart.storage.writes > 0 && !Plinkart.storage.flushing);
@@ -146,7 +148,7 @@ test("storage that never answers lets the program start, with one line saying so
   await page.evaluateOnNewDocument(() => { IDBFactory.prototype.open = () => ({}); });
   await page.goto(context.url);
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
-  assert.match(await notice(page), /^Not kept: the browser's storage does not answer; /);
+  assert.match(await refusal(page), /^Not kept: the browser's storage does not answer; /);
   await page.keyboard.press("ArrowRight");
   await save(page, "here");
   assert.deepEqual(page.errors, []);
@@ -182,7 +184,7 @@ test("storage that answers only after the program started is taken up then, and 
   await page.goto(context.url);
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
   await page.keyboard.press("ArrowRight");
-  assert.match(await notice(page), /^Not kept: the browser's storage does not answer; /);
+  assert.match(await refusal(page), /^Not kept: the browser's storage does not answer; /);
   await paint(page);
   await save(page, "during");
   await page.evaluate(() => window.answerStorage());

@@ -47,6 +47,7 @@ const kLacks = {
     permissions: "WebKitGTK's driver grants no permissions",
     clipboard: "WebKitGTK's driver grants no permissions",
     phone: "WebKitGTK's driver makes no phone: no touch screen, no device scale, no window as narrow",
+    thirdVisit: "WebKitGTK's storage gives no answer to the third page opened in one driver session",
     httpCache: "WebKitGTK's driver session keeps no HTTP cache (it is ephemeral): a worker cannot take the page's files from it",
   },
 };
@@ -325,5 +326,12 @@ export function wavSamples(file) {
   const length = bytes.readUInt32LE(at + 4) / 2;
   return new Int16Array(bytes.buffer.slice(bytes.byteOffset + at + 8, bytes.byteOffset + at + 8 + length * 2));
 }
+
+// What the page says about its own work: the refusals that stand until
+// closed, and the last line that fades ("" when gone).
+export const notices = (page) => page.evaluate(() => ({
+  refusals: [...document.querySelectorAll("#refusals span")].map((line) => line.textContent),
+  notice: document.getElementById("notice").hidden ? "" : document.getElementById("notice").textContent,
+}));
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

@@ -50,6 +50,18 @@ Plinkart.files = {
 
   same: (a, b) => a && b && a.length === b.length && a.every((byte, i) => byte === b[i]),
 
+  // The name of a stored drawing with one of endings that holds bytes, or undefined.
+  holding(bytes, endings = kDrawingEndings) {
+    let names = [];
+    try {
+      names = FS.readdir(Plinkart.files.folder());
+    } catch (error) {
+      // no folder: the run says why
+    }
+    return names.find((name) => endings.some((ending) => name.toLowerCase().endsWith(ending)) &&
+                                Plinkart.files.same(Plinkart.files.read(name), bytes));
+  },
+
   // Stores bytes as the drawing folder's file name, whole, as a save writes; throws with the reason.
   store(name, bytes) {
     const at = _malloc(Math.max(1, bytes.length));
@@ -105,7 +117,24 @@ Plinkart.files = {
     }
     if (refused.length > 0 && refused.length <= 3) said.push(`not taken: ${refused.join(", ")}`);
     else if (refused.length > 3) said.push(`${refused.length} files not taken (only .pic and .tem files up to 1 MB)`);
-    Plinkart.warn(said.join("; "));
+    if (stored.length === 1 && Plinkart.running) Plinkart.files.show(stored[0].name, said);
+    Plinkart.warn(said.join("; "), refused.length > 0);
+  },
+
+  // A single drawing opened is shown in the editor at once (when the person
+  // says so, in place of a drawing in progress that is not saved, which is
+  // then kept in the drawing folder); said gives how to open it otherwise.
+  show(name, said) {
+    const { name: current, text } = Plinkart.files.current();
+    const stored = Plinkart.files.storedName(current);
+    const saved = stored && Plinkart.files.same(Plinkart.files.read(stored), new TextEncoder().encode(text));
+    if (Plinkart.storage.touched && !saved) {
+      if (!window.confirm(`Open ${name} in place of your drawing? Yours is not saved: it is kept in the drawing folder.`)) return;
+      Plinkart.files.keepWork(said, { name: current, text });
+    }
+    said[0] = said[0].replace(/: [^:]*$/, ": it is open");
+    Plinkart.ask("plinkart_request_load", name);
+    Plinkart.input.woken();
   },
 
   // The picture the program opens first, named by its base name: a link's
@@ -115,24 +144,24 @@ Plinkart.files = {
   firstPicture() {
     // Esc and "Start again": the drawing the last run left.
     if (Plinkart.exitCode !== undefined) Plinkart.storage.keepWork(true);
-    if (Plinkart.share.pending) {
+    // A visit that does not open the drawing in progress (a link's, a seeded one) keeps it first.
+    if (Plinkart.share.pending || !Plinkart.files.resumes()) {
       const said = [];
       Plinkart.files.keepWork(said);
       const name = Plinkart.share.place(said);
-      if (said.length) Plinkart.warn(said.join("; ").replace(/^./, (c) => c.toUpperCase()) + ".");
+      if (said.length) Plinkart.warn(said.join("; ").replace(/^./, (c) => c.toUpperCase()) + ".", said.refused);
       return name;
     }
     return Plinkart.files.resume();
   },
 
-  // The drawing as it stands, when it is not saved as it is, stored in the
-  // drawing folder before a link's drawing replaces it.
-  keepWork(said) {
-    const work = Plinkart.storage.work;
-    if (!work || Plinkart.storage.state !== "kept") return;
+  // The drawing as it stands (work: the last visit's, as storage holds it), when
+  // it is not saved as it is, stored in the drawing folder before another replaces it.
+  keepWork(said, work = Plinkart.storage.work) {
+    if (!work) return;
     const bytes = new TextEncoder().encode(work.text);
-    const stored = Plinkart.files.storedName(work.name);
-    if (stored && Plinkart.files.same(Plinkart.files.read(stored), bytes)) return;
+    // Saved as it stands, under its own name or another: nothing to keep.
+    if (Plinkart.files.holding(bytes)) return;
     // "plinka" without an ending is a drawing never saved.
     const own = work.name.includes(".") ? work.name : "unsaved";
     const name = Plinkart.files.typeable(own, ".pic", "unsaved", true);
@@ -141,7 +170,7 @@ Plinkart.files = {
     } catch (error) {
       return;  // the link's drawing does not replace it either: storage.work stays for the next visit
     }
-    Plinkart.storage.keepWorkAs(name);
+    Plinkart.storage.keepWorkAs(name, work.text);
     said.push(`your drawing is kept as ${name} (${Plinkart.files.howToOpen(name)})`);
   },
 

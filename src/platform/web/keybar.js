@@ -2,12 +2,13 @@
 // Keys on the screen for a tablet or phone, sent as the keyboard sends them:
 // the editor's commands that a phone's keyboard cannot type, each labelled by
 // what it does, the arrows and Enter, and the note keys, named by the program.
-// Shift, Ctrl and Alt hold for the next key. The bar shows itself on a touch
-// screen and goes away when a real keyboard is used; "Keys" shows or hides it.
+// Shift, Ctrl and Alt hold for the next key. Esc, which leaves, stands at the
+// bar's far end, away from Help. The bar shows itself on a touch screen and
+// goes away when a real keyboard is used; "Keys" shows or hides it.
 
 // [key, what it does, key name in the PC key table, the character it types, Ctrl held]
 const kBarKeys = [
-  ["Esc", "Leave", "Esc"], ["F1", "Help", "F1"], ["F2", "Color", "F2"], ["F3", "Save", "F3"],
+  ["F1", "Help", "F1"], ["F2", "Color", "F2"], ["F3", "Save", "F3"],
   ["F4", "Load", "F4"], ["F5", "Player", "F5"], ["F6", "Play", "F6"], ["F7", "Size", "F7"],
   ["F8", "Recolor", "F8"], ["F9", "Flash", "F9"], ["F10", "Erase all", "F10"],
   ["d", "Draw", "D", "d"], ["e", "Erase", "E", "e"], ["m", "Move", "M", "m"], ["o", "Octave", "O", "o"],
@@ -31,6 +32,7 @@ Plinkart.keybar = {
     ctrl = ctrl || held.ctrl;
     const typed = text && !ctrl && !held.alt ? (held.shift ? text.toUpperCase() : text) : "";
     Plinkart.sound.allow();
+    if (name === "Esc" && Plinkart.share.closeBox()) return;
     if (Plinkart.running) {
       Plinkart.input.keys.push({ name, text: typed, shift: held.shift, ctrl, alt: held.alt });
       if (held.alt) Plinkart.input.keys.push({ altUp: true });
@@ -77,6 +79,9 @@ Plinkart.keybar = {
         Plinkart.keybar.hold(name, !Plinkart.keybar.held[name]);
       });
     }
+    const leave = button("Esc", "Leave");
+    leave.classList.add("leave");
+    leave.addEventListener("click", () => Plinkart.keybar.send("Esc", ""));
     // The bar's buttons never take the keyboard's focus from the program.
     bar.addEventListener("mousedown", (event) => event.preventDefault());
   },
@@ -95,6 +100,6 @@ Plinkart.keybar = {
     window.addEventListener("keydown", (event) => {
       if (!(event.target instanceof HTMLInputElement) && !Plinkart.keybar.element.hidden) Plinkart.keybar.show(false);
     });
-    Plinkart.keybar.show(window.matchMedia("(hover: none) and (pointer: coarse)").matches);
+    Plinkart.keybar.show(Plinkart.touch());
   },
 };

@@ -62,13 +62,14 @@ EM_JS(void, js_rest_sound, (), { Plinkart.sound.rest(); });
 EM_ASYNC_JS(int, js_wait, (int ms), { return await Plinkart.input.wait(ms); });
 EM_JS(double, js_now_ms, (), { return performance.now(); });
 EM_JS(void, js_show_closing_page, (const uint32_t* code_points, int count), {
-  const points = HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count);
-  let text = "";
-  for (let i = 0; i < points.length; i += 4096) text += String.fromCodePoint(...points.subarray(i, i + 4096));
-  Plinkart.closed(text);
+  Plinkart.closed(Plinkart.textOf(HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count)));
 });
 EM_JS(void, js_announce, (const uint32_t* code_points, int count, int asking), {
-  Plinkart.announce(String.fromCodePoint(...HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count)), asking !== 0);
+  Plinkart.announce(Plinkart.textOf(HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count)), asking !== 0);
+});
+EM_JS(void, js_show_words, (const uint32_t* code_points, int count, int choosing), {
+  const text = Plinkart.textOf(HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count));
+  Plinkart.readout.words(text === "" ? [] : text.split("\n"), choosing !== 0);
 });
 // clang-format on
 
@@ -160,6 +161,13 @@ void ShowClosingPage(const std::string& text) {
 void Announce(const std::string& text, bool asking) {
   const std::vector<uint32_t> code_points = CodePointsOf(text);
   js_announce(code_points.data(), static_cast<int>(code_points.size()), asking ? 1 : 0);
+}
+
+void ShowWords(const std::vector<std::string>& lines, bool choosing) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  const std::vector<uint32_t> code_points = CodePointsOf(text);
+  js_show_words(code_points.data(), static_cast<int>(code_points.size()), choosing ? 1 : 0);
 }
 
 }  // namespace page

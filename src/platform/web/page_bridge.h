@@ -78,5 +78,7 @@ void ShowClosingPage(const std::string& text);
 // Words for the page's screen reader (code page 437); asking: a question
 // whose typed answer the program waits for.
 void Announce(const std::string& text, bool asking);
+// The words of a whole screen (see Platform::ShowWords).
+void ShowWords(const std::vector<std::string>& lines, bool choosing);
 
 }  // namespace page

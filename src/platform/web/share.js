@@ -133,7 +133,7 @@ Plinkart.share = {
       Plinkart.share.pending = { name: fields.others.get("name") || "", bytes };
     } catch (error) {
       const why = error.plain ? error.message : "it is damaged";
-      Plinkart.warn("The link could not be read (" + why + "): it may have been cut off or changed.");
+      Plinkart.warn("The link could not be read (" + why + "): it may have been cut off or changed.", true);
     }
   },
 
@@ -145,25 +145,29 @@ Plinkart.share = {
     Plinkart.share.pending = null;
     if (!linked) return "";
     const files = Plinkart.files;
-    let names = [];
-    try {
-      names = FS.readdir(files.folder());
-    } catch (error) {
-      // no folder: the run says why
-    }
-    let name = names.find((stored) => /\.pic$/i.test(stored) && files.same(files.read(stored), linked.bytes));
+    let name = files.holding(linked.bytes, [".pic"]);
     if (!name) {
       name = files.typeable(linked.name + ".pic", ".pic", "shared", true);
       try {
         files.store(name, linked.bytes);
       } catch (error) {
         said.push(`the link's drawing could not be stored (${error.message})`);
+        said.refused = true;
         return "";
       }
     }
     const base = name.replace(/\.pic$/i, "");
     if (base !== linked.name) said.push(`the link's drawing is stored as ${name} (${files.howToOpen(name)})`);
     return base;
+  },
+
+  // Closes the share box; whether it was open.
+  closeBox() {
+    const box = document.getElementById("share-box");
+    if (box.hidden) return false;
+    if (box.contains(document.activeElement)) document.activeElement.blur();
+    box.hidden = true;
+    return true;
   },
 
   listen() {
@@ -173,7 +177,7 @@ Plinkart.share = {
     });
     document.getElementById("share-close").addEventListener("click", (event) => {
       event.currentTarget.blur();
-      document.getElementById("share-box").hidden = true;
+      Plinkart.share.closeBox();
     });
     // The field keeps the keys only while the person uses it.
     const field = document.getElementById("share-link");

@@ -51,7 +51,7 @@ Plinkart.storage = {
     this.state = "refused";
     const why = error && error.message === "no answer" ? "the browser's storage does not answer"
                                                         : "this browser keeps nothing for this page";
-    Plinkart.warn(`Not kept: ${why}; drawings and options last only while the page is open.`);
+    Plinkart.warn(`Not kept: ${why}; drawings and options last only while the page is open.`, true);
   },
 
   // Reads back what earlier visits kept, before the program starts. A storage
@@ -250,7 +250,7 @@ Plinkart.storage = {
         const why = error && error.name === "QuotaExceededError" ? "the browser's storage is full"
                   : error && error.message === "no answer" ? "the browser's storage does not answer"
                   : "the browser refused to store it";
-        Plinkart.warn(`${names} not kept: ${why}. It lasts while the page is open.`);
+        Plinkart.warn(`${names} not kept: ${why}. It lasts while the page is open.`, true);
       }
     }
     this.changes.unshift(...failed);
@@ -262,14 +262,16 @@ Plinkart.storage = {
   keepWork(betweenRuns = false) {
     if (!this.touched || (!Plinkart.running && !betweenRuns)) return Promise.resolve();
     const { name, text } = Plinkart.files.current();
-    if (this.work && text === this.work.text && name === this.work.name) return Promise.resolve();
+    if (this.work && text === this.work.text && name === this.work.name) return this.workWritten;
     return this.keepWorkAs(name, text);
   },
 
+  workWritten: Promise.resolve(),  // the last write of the drawing as it stands
   keepWorkAs(name, text = this.work.text) {
     this.work = { name, text };
     if (this.state !== "kept") return Promise.resolve();
-    return this.transaction((store) => store.put({ name, text }, kWorkKey)).catch(() => {});
+    this.workWritten = this.transaction((store) => store.put({ name, text }, kWorkKey)).catch(() => {});
+    return this.workWritten;
   },
 
   // The site keeps itself for offline use where the browser allows it. Asked
@@ -279,8 +281,10 @@ Plinkart.storage = {
     if ("serviceWorker" in navigator) navigator.serviceWorker.register("service_worker.js").catch(() => {});
   },
 
-  // Resolves once everything changed so far is written (tests and the bench wait on it).
+  // Resolves once everything changed so far is written, the drawing as it
+  // stands too (tests and the bench wait on it).
   async settled() {
+    await this.keepWork();
     while (this.flushing) await this.flushing;
   },
 };

@@ -55,8 +55,27 @@ const Plinkart = {
     Plinkart.note.title = text;
   },
   // One line about the page's own work (storage, links, files), kept apart
-  // from the sound's, over the top of the picture until it fades.
-  warn(text) { Plinkart.fading(document.getElementById("notice"), text, kNoticeMs); },
+  // from the sound's, over the top of the picture until it fades. A refusal
+  // (lasting) stands among the others until the person closes it: no later
+  // line takes its place.
+  warn(text, lasting = false) {
+    if (!lasting) return Plinkart.fading(document.getElementById("notice"), text, kNoticeMs);
+    const line = document.createElement("div");
+    const said = document.createElement("span");
+    said.textContent = text;
+    const close = document.createElement("button");
+    close.type = "button";
+    close.textContent = "OK";
+    close.addEventListener("click", () => line.remove());
+    line.append(said, close);
+    document.getElementById("refusals").append(line);
+  },
+  // The program's text, code point by code point (a long text in parts: a call takes only so many arguments).
+  textOf(points) {
+    let text = "";
+    for (let i = 0; i < points.length; i += 4096) text += String.fromCodePoint(...points.subarray(i, i + 4096));
+    return text;
+  },
   // Puts a line over the top of the picture, which fades after shownMs.
   fading(element, text, shownMs) {
     clearTimeout(element.fadeTimer);
@@ -75,10 +94,68 @@ const Plinkart = {
   // live region; while it waits for a typed answer on a touch screen, a field
   // brings up the phone's own keyboard and hands its keys to the program.
   announce(text, asking) {
-    const spoken = document.getElementById("spoken");
-    if (text !== "" && spoken.textContent !== text) spoken.textContent = text;
+    if (!asking && text !== "") Plinkart.readout.status(text);
+    const names = Plinkart.readout.names;
+    Plinkart.readout.speak(asking && names.length ? `${text.trim()}: ${names.join(", ")}` : text);
     if (asking) Plinkart.answer.ask(text);
     else Plinkart.answer.end();
+  },
+
+  // Where the picture is drawn smaller than its own pixels (a phone), the
+  // program's words are shown in type a person can read: the status line, the
+  // question and its answer, a help page, a chooser's names as rows to tap.
+  // Elsewhere the same words stand for a screen reader only.
+  readout: {
+    element: document.getElementById("readout"),
+    names: [],  // the chooser's names while it asks
+
+    speak(text) {
+      const spoken = document.getElementById("spoken");
+      if (text !== "" && spoken.textContent !== text) spoken.textContent = text;
+    },
+    status(text) { document.getElementById("status-text").textContent = text; },
+
+    // A help page (lines), or the chooser's names (choosing); [] when it closes.
+    words(lines, choosing) {
+      const list = document.getElementById("choices");
+      const page = document.getElementById("words");
+      if (choosing) {
+        this.names = lines;
+        list.replaceChildren(...lines.map((name) => {
+          const keys = Plinkart.askText("plinkart_listed_answer", name);
+          const row = document.createElement("button");
+          row.type = "button";
+          row.textContent = name;
+          row.disabled = keys === "";  // too long to type: the program cannot be given it
+          row.addEventListener("click", () => {
+            Plinkart.answer.typeOver();
+            Plinkart.typeKeys(keys);
+          });
+          return row;
+        }));
+        list.hidden = lines.length === 0;
+      } else {
+        page.textContent = this.reflowed(lines);
+        page.hidden = lines.length === 0;
+        if (lines.length) this.speak(lines.map((line) => line.trim()).filter(Boolean).join(" "));
+      }
+    },
+
+    // A page's text as its paragraphs: the program breaks them to fit its own
+    // width, a phone's is narrower. Indented lines (tables, lists) and
+    // headings stand as they are.
+    reflowed(lines) {
+      const plain = (line) => /^[^\s]/.test(line) && line !== line.toUpperCase() && !/ {3}/.test(line);
+      return lines.map((line, i) => (i > 0 && plain(line) && plain(lines[i - 1]) ? " " : "\n") + line).join("").slice(1);
+    },
+
+    // Shown in readable type while the picture's pixels are smaller than the page's own.
+    fit() {
+      const small = !Plinkart.canvas.hidden && parseFloat(Plinkart.canvas.style.width) < Plinkart.canvas.width;
+      if (small === this.element.classList.contains("shown")) return;
+      this.element.classList.toggle("shown", small);
+      Plinkart.layout();
+    },
   },
 
   answer: {
@@ -91,7 +168,8 @@ const Plinkart = {
       clearTimeout(this.endTimer);
       document.getElementById("question").textContent = question.trim();
       this.field.value = this.sent = "";
-      if (Plinkart.keybar.element.hidden) return;  // a keyboard at hand types into the program as ever
+      // A keyboard at hand types into the program as ever, unless the picture is too small to read the answer in.
+      if (Plinkart.keybar.element.hidden && !Plinkart.readout.element.classList.contains("shown")) return;
       this.form.hidden = false;
       this.field.focus({ preventScroll: true });
     },
@@ -107,14 +185,18 @@ const Plinkart = {
 
     // The field's text changed: the program gets the keys that make the same
     // change (a phone's keyboard may replace a whole word at once).
-    typed() {
-      const now = this.field.value;
+    typed(now = this.field.value) {
       let same = 0;
       while (same < now.length && same < this.sent.length && now[same] === this.sent[same]) ++same;
       for (let i = same; i < this.sent.length; ++i) Plinkart.input.keys.push({ name: "Backspace", text: "" });
       for (const character of now.slice(same)) Plinkart.input.keys.push({ name: "", text: character });
       this.sent = now;
       Plinkart.input.woken();
+    },
+    // What the field typed is taken back: a name picked from the list is the whole answer.
+    typeOver() {
+      this.typed("");
+      this.field.value = "";
     },
 
     listen() {
@@ -168,10 +250,12 @@ const Plinkart = {
       style.width = area[2] / ratio + "px";
       style.height = area[3] / ratio + "px";
       canvas.hidden = false;
+      Plinkart.readout.fit();
     },
     hide() {
       Plinkart.canvas.hidden = true;
       document.getElementById("pointer").hidden = true;
+      Plinkart.readout.fit();
     },
     // The driver's pointer, placed and scaled with the picture (pixels null: hidden).
     placePointer(pixels, width, height, x, y, pictureWidth, pictureHeight) {
@@ -226,7 +310,7 @@ const Plinkart = {
       // the page always waits for the first key or click, as most browsers make it.
       this.state = "blocked";
       if (this.asked) this.allow();
-      else Plinkart.say("Press a key or click to start the sound.");
+      else Plinkart.say(Plinkart.touch() ? "Tap to start the sound." : "Press a key or click to start the sound.");
     },
 
     // The sound is made at the first key or click, not at the start: making
@@ -340,9 +424,18 @@ const Plinkart = {
     Plinkart.offer(new Blob([bytes], { type: type }), path.split(".").pop());
   },
 
+  // A screen whose only pointer is a finger.
+  touch: () => window.matchMedia("(hover: none) and (pointer: coarse)").matches,
+
   closed(text) {
     Plinkart.answer.end();
+    Plinkart.share.closeBox();
+    document.getElementById("first-steps").hidden = true;  // steps in a program that has ended
     document.getElementById("closing-text").textContent = text;
+    document.getElementById("restart-does").textContent = Plinkart.files.resumes()
+      ? "Start again opens Plinkart once more, on your drawing as you left it."
+      : "Start again opens Plinkart once more, from its title" +
+        (Plinkart.storage.touched ? "; your drawing is kept in the drawing folder (F4 lists it)." : ".");
     Plinkart.stage.hidden = true;
     document.getElementById("closing").hidden = false;
     document.getElementById("restart").focus();
@@ -365,6 +458,11 @@ const Plinkart = {
 
   // fromField: a key of the answer field that types nothing, which the program takes.
   keyDown(event, fromField = false) {
+    // Esc closes the share box first, and does nothing else.
+    if (event.key === "Escape" && Plinkart.share.closeBox()) {
+      event.preventDefault();
+      return;
+    }
     // The page's own fields (the share link) keep their keys.
     if (event.target instanceof HTMLInputElement && !fromField) return;
     // Tab moves among the page's buttons; a focused button takes Enter and Space.
@@ -408,10 +506,15 @@ const Plinkart = {
     const keys = UTF8ToString(Module._plinkart_listed_answer_at(x, y));
     if (keys === "") return false;
     event.preventDefault();
-    for (const character of keys)
+    Plinkart.typeKeys(keys);
+    return true;
+  },
+
+  // The keys that type text ("\r": Enter), as from the keyboard.
+  typeKeys(text) {
+    for (const character of text)
       Plinkart.input.keys.push(character === "\r" ? { name: "Enter", text: "" } : { name: "", text: character });
     Plinkart.input.woken();
-    return true;
   },
 
   listen() {

@@ -125,6 +125,7 @@ class PageHost final : public RealTimeHost {
 
   TextSink& Console() override { return console_; }
   void Announce(const std::string& text, bool asking) override { page::Announce(text, asking); }
+  void ShowWords(const std::vector<std::string>& lines, bool choosing) override { page::ShowWords(lines, choosing); }
 
   // The text left on the screen becomes the page's closing page.
   void Finish() override { page::ShowClosingPage(console_.Text()); }
