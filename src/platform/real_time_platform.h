@@ -19,6 +19,7 @@
 #include "platform/window_keys.h"
 
 namespace raster { class Raster; }
+class MidiPort;
 
 // What the host hands over as it takes in events.
 class HostInput {
@@ -120,6 +121,12 @@ struct RealTimeOptions {
   bool mouse = true;
   std::optional<uint32_t> seed;
   std::string midi_out_path;  // every chord of the run into this MIDI file
+  // The machine's live MIDI port (none: the machine has none), what it is
+  // connected to at the start, and whether the command line named each port
+  // (the configuration's are taken for the others).
+  std::shared_ptr<MidiPort> midi;
+  MidiSettings midi_settings;
+  bool midi_output_given = false, midi_input_given = false;
 };
 
 std::unique_ptr<Platform> MakeRealTimePlatform(std::unique_ptr<RealTimeHost> host, const RealTimeOptions& options);

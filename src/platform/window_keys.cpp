@@ -15,6 +15,10 @@ const CommandKey kCommandKeys[] = {
     {"F5", true, false, WindowCommand::kScreenshot},
     {"F6", true, false, WindowCommand::kToggleSoundCapture},
     {"F7", true, false, WindowCommand::kToggleMidiCapture},
+    {"F8", true, false, WindowCommand::kNextMidiOutput},
+    {"F10", true, false, WindowCommand::kNextMidiInput},
+    {"F11", true, false, WindowCommand::kToggleMidiChannels},
+    {"F12", true, false, WindowCommand::kToggleSpeakerMute},
 };
 
 // What a keypad key is when it does not type its digit ("" for keypad 5).

@@ -16,7 +16,10 @@ struct KeyModifiers {
 };
 
 // Keys the window keeps for itself; they never reach the program.
-enum class WindowCommand { kNone, kToggleFullscreen, kScreenshot, kToggleSoundCapture, kToggleMidiCapture };
+enum class WindowCommand {
+  kNone, kToggleFullscreen, kScreenshot, kToggleSoundCapture, kToggleMidiCapture,
+  kNextMidiOutput, kNextMidiInput, kToggleMidiChannels, kToggleSpeakerMute,
+};
 
 class WindowKeyboard {
  public:

@@ -7,6 +7,8 @@
 
 #include "platform/platform.h"
 
+class MidiPort;
+
 struct WindowOptions {
   int scale = 0;            // 0: the largest whole multiple that fits the desktop
   bool fullscreen = false;
@@ -14,6 +16,9 @@ struct WindowOptions {
   std::optional<uint32_t> seed;
   AdapterAnswer adapter;
   std::string midi_out_path;  // MIDI file of every chord the speaker played
+  std::shared_ptr<MidiPort> midi;  // live MIDI (none: the machine has none)
+  MidiSettings midi_settings;      // what it is connected to at the start
+  bool midi_output_given = false, midi_input_given = false;  // by the command line
 };
 
 // Returns a platform whose DetectAdapter answers kNoAdapter when no display can
