@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the notes a MIDI port received live against the MIDI file of the same run.
 Usage: live_midi_check.py RECEIVED.txt RUN.mid one|players
-RECEIVED.txt: lines "MS HEX..." (tools/midi_peer). Every note received is the
+RECEIVED.txt: what jack_midi_dump -a printed at 48 kHz ("FRAME: HEX HEX HEX ..."). Every note received is the
 file's next one: same note, same channel (all on channel 1 for 'one'), the same
 time after the note before it and the same length, within 2 ms for most notes
 (the median) and 30 ms for any (a sender woken late on a loaded machine, or the
@@ -39,9 +39,9 @@ def received_notes(path):
     open_notes, notes = {}, []
     for line in open(path):
         words = line.split()
-        if len(words) != 4:
+        if len(words) < 4 or not words[0].endswith(":"):
             continue
-        ms, status, note, velocity = float(words[0]), *(int(w, 16) for w in words[1:])
+        ms, status, note, velocity = int(words[0][:-1]) / 48, *(int(w, 16) for w in words[1:4])
         kind, channel = status & 0xF0, status & 0x0F
         if kind == 0x90 and velocity > 0:
             if (channel, note) in open_notes:

@@ -7,16 +7,14 @@
 # Usage: live_midi_test.sh PATH-TO-PLINKART
 set -u
 binary=$(realpath "$1")
-peer=$(dirname "$binary")/midi_peer
 here=$(dirname "$(realpath "$0")")
 
 name=live-midi
 . "$here/x_session.sh"
-need_tools Xvfb xdotool jackd jack_wait midicsv python3
+need_tools Xvfb xdotool jackd jack_wait jack_lsp jack_midi_dump midicsv python3
 # No sound device: SDL's dummy one takes its buffers a little faster than
 # they last, and the chords would come early against the file's time line.
 export SDL_AUDIODRIVER=none
-[ -x "$peer" ] || fail "no $peer beside the program"
 
 if [ -e /dev/snd/seq ]; then
   echo "note: /dev/snd/seq exists, but the ALSA sequencer is reached here only when no JACK server runs"
@@ -38,30 +36,27 @@ trap on_exit EXIT
 jack_wait -w -t 20 >/dev/null 2>&1 || fail "the JACK server did not start: $(cat "$work/jackd.txt")"
 start_x_server 1024x768
 
-# A receiving client; its standard input stays open on descriptor 7.
-start_peer() {  # mode folder
-  rm -f "$2/peer.in"
-  mkfifo "$2/peer.in"
-  "$peer" "$1" peer <"$2/peer.in" >"$2/peer.txt" 2>"$2/peer.err" &
+# The receiving client, JACK's own MIDI monitor: each message at its frame (48 kHz).
+start_peer() {  # folder
+  stdbuf -oL jack_midi_dump -a peer >"$1/peer.txt" 2>"$1/peer.err" &
   peer_pid=$!
-  exec 7>"$2/peer.in"
-  retry 100 grep -q ready "$2/peer.txt" || fail "the test's MIDI client did not start: $(cat "$2/peer.err")"
+  retry 100 bash -c "jack_lsp 2>/dev/null | grep -q '^peer:input'" ||
+    fail "the test's MIDI client did not start: $(cat "$1/peer.err")"
 }
 stop_peer() {
-  exec 7>&-
-  wait "$peer_pid" 2>/dev/null
+  [ -n "$peer_pid" ] && kill "$peer_pid" 2>/dev/null && wait "$peer_pid" 2>/dev/null
   peer_pid=""
 }
 
 # Notes received so far.
-notes_in() { grep -c ' 9[0-4] .. [1-9a-f]' "$1/peer.txt"; }
+notes_in() { grep -c ': 9[0-4] .. [1-9a-f]' "$1/peer.txt"; }
 at_least() { [ "$(notes_in "$1")" -ge "$2" ]; }
 
 # The program playing the players to the client, until it is stopped as $1 says.
 play_and_stop() {  # case channels stop
   local dir="$work/$1"
   mkdir -p "$dir"
-  start_peer receive "$dir"
+  start_peer "$dir"
   (cd "$dir" && exec "$binary" --no-mouse --seed 7 --midi-port peer --midi-channels "$2" --midi-out run.mid \
     >out.txt 2>err.txt) &
   program_pid=$!
@@ -72,7 +67,7 @@ play_and_stop() {  # case channels stop
     esc) xdotool key Escape ;;
     term) kill -TERM "$program_pid" ;;
     vanish)
-      echo close >&7
+      stop_peer
       retry 100 grep -q "went away" "$dir/err.txt" || fail "$1: the port's going was not told"
       # The music plays on: the program still writes chords into its file.
       kill -TERM "$program_pid" ;;
