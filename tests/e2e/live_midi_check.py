@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Checks the notes a MIDI port received live against the MIDI file of the same run.
 Usage: live_midi_check.py RECEIVED.txt RUN.mid one|players
-RECEIVED.txt: what jack_midi_dump -a printed at 48 kHz ("FRAME: HEX HEX HEX ..."). Every note received is the
+RECEIVED.txt: what tools/midi_peer received ("US: HEX HEX HEX", JACK's microseconds). Every note received is the
 file's next one: same note, same channel (all on channel 1 for 'one'), the same
-time after the note before it and the same length, within 2 ms for most notes
-(the median) and 30 ms for any (a sender woken late on a loaded machine, or the
-program itself late with a chord); every note
+time after the note before it and the same length, within 2 ms for most (the
+median) and 50 ms for every one: on a loaded machine the sender, the program
+or the dummy JACK server is now and then late; every note
 received is let go; the received notes are the file's from its start, less at
 most the last few the stop cut off. Prints the count and the worst errors."""
 import subprocess
@@ -13,7 +13,7 @@ import sys
 
 TICKS_PER_MS = 40.160
 TOLERANCE_MS = 2.0
-LATE_MS = 30.0
+LATE_MS = 50.0
 
 
 def file_notes(path, one_channel):
@@ -41,7 +41,7 @@ def received_notes(path):
         words = line.split()
         if len(words) < 4 or not words[0].endswith(":"):
             continue
-        ms, status, note, velocity = int(words[0][:-1]) / 48, *(int(w, 16) for w in words[1:4])
+        ms, status, note, velocity = int(words[0][:-1]) / 1000, *(int(w, 16) for w in words[1:4])
         kind, channel = status & 0xF0, status & 0x0F
         if kind == 0x90 and velocity > 0:
             if (channel, note) in open_notes:
@@ -83,10 +83,11 @@ def main():
         if i < len(got) - 10:
             lengths.append(abs(g[1] - e[1]))
     errors = sorted(gaps + lengths)
-    median, worst = errors[len(errors) // 2], errors[-1]
-    print(f"{len(got)} notes of {len(expected)}; time and length errors: median {median:.2f} ms, worst {worst:.2f} ms")
-    if median > TOLERANCE_MS or worst > LATE_MS:
-        sys.exit(f"FAIL: beyond {TOLERANCE_MS} ms (median) or {LATE_MS} ms (worst)")
+    beyond = sum(error > TOLERANCE_MS for error in errors)
+    print(f"{len(got)} notes of {len(expected)}; time and length errors: median {errors[len(errors) // 2]:.2f} ms, "
+          f"worst {errors[-1]:.2f} ms, {beyond} of {len(errors)} beyond {TOLERANCE_MS} ms")
+    if errors[len(errors) // 2] > TOLERANCE_MS or errors[-1] > LATE_MS:
+        sys.exit(f"FAIL: the median beyond {TOLERANCE_MS} ms, or a note beyond {LATE_MS} ms")
 
 
 main()

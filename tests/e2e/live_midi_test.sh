@@ -7,14 +7,16 @@
 # Usage: live_midi_test.sh PATH-TO-PLINKART
 set -u
 binary=$(realpath "$1")
+peer=$(dirname "$binary")/midi_peer
 here=$(dirname "$(realpath "$0")")
 
 name=live-midi
 . "$here/x_session.sh"
-need_tools Xvfb xdotool jackd jack_wait jack_lsp jack_midi_dump midicsv python3
+need_tools Xvfb xdotool jackd jack_wait midicsv python3
 # No sound device: SDL's dummy one takes its buffers a little faster than
 # they last, and the chords would come early against the file's time line.
 export SDL_AUDIODRIVER=none
+[ -x "$peer" ] || fail "no $peer beside the program"
 
 if [ -e /dev/snd/seq ]; then
   echo "note: /dev/snd/seq exists, but the ALSA sequencer is reached here only when no JACK server runs"
@@ -36,12 +38,11 @@ trap on_exit EXIT
 jack_wait -w -t 20 >/dev/null 2>&1 || fail "the JACK server did not start: $(cat "$work/jackd.txt")"
 start_x_server 1024x768
 
-# The receiving client, JACK's own MIDI monitor: each message at its frame (48 kHz).
+# The receiving client.
 start_peer() {  # folder
-  stdbuf -oL jack_midi_dump -a peer >"$1/peer.txt" 2>"$1/peer.err" &
+  "$peer" receive peer >"$1/peer.txt" 2>"$1/peer.err" &
   peer_pid=$!
-  retry 100 bash -c "jack_lsp 2>/dev/null | grep -q '^peer:input'" ||
-    fail "the test's MIDI client did not start: $(cat "$1/peer.err")"
+  retry 100 grep -q ready "$1/peer.txt" || fail "the test's MIDI client did not start: $(cat "$1/peer.err")"
 }
 stop_peer() {
   [ -n "$peer_pid" ] && kill "$peer_pid" 2>/dev/null && wait "$peer_pid" 2>/dev/null

@@ -3,6 +3,8 @@
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -62,6 +64,11 @@ class RtMidiPort final : public MidiPort {
     out_->setErrorCallback(NoteError, &failed_);
     out_->openVirtualPort(kName);
     sender_ = std::thread([this] { Send(); });
+    // A sender woken late is a note late: it asks for the priority audio
+    // threads get, where the user may have it, and does without elsewhere.
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(sender_.native_handle(), SCHED_FIFO, &priority);
   }
 
   ~RtMidiPort() override {
