@@ -86,6 +86,45 @@ play_and_stop esc-players players esc
 play_and_stop term-one one term
 play_and_stop vanish players vanish
 
+# MIDI in: notes from a keyboard paint what the note keys paint. Among them
+# what must be skipped: a bare data byte (running status), a message cut
+# short, a whole SysEx message, the sustain pedal, a note-off. 60 is pitch class 4 (C)
+# of octave 3; 100, above the grid's octaves, pitch class 8 (E) of octave 4.
+need_tools compare
+dir="$work/midi-in"
+mkdir -p "$dir/headless"
+(cd "$dir/headless" && "$binary" --headless --no-mouse --seed 7 --keys \
+  'Right Left o "3" Enter 4 wait:500 shot:one.png Right o "4" Enter 8 wait:500 shot:two.png Esc' >out.txt 2>err.txt) ||
+  fail "midi-in: the headless run failed: $(cat "$dir/headless/err.txt")"
+mkfifo "$dir/keys.in"
+"$peer" send keys <"$dir/keys.in" >"$dir/keys.txt" 2>"$dir/keys.err" &
+peer_pid=$!
+exec 7>"$dir/keys.in"
+retry 100 grep -q ready "$dir/keys.txt" || fail "midi-in: the test's MIDI client did not start: $(cat "$dir/keys.err")"
+(cd "$dir" && exec "$binary" --no-mouse --seed 7 --midi-in keys >out.txt 2>err.txt) &
+program_pid=$!
+wait_for_window 400 midi-in "$dir/err.txt"
+# Whether a screenshot of the window (Ctrl-F5) equals the headless one $1.
+shots=0
+shows() {
+  xdotool key ctrl+F5
+  shots=$((shots + 1))
+  retry 100 bash -c "[ \$(ls '$dir'/*.png 2>/dev/null | wc -l) -ge $shots ]" || fail "midi-in: no screenshot"
+  [ "$(compare -metric AE "$(ls -t "$dir"/*.png | head -n1)" "$dir/headless/$1" null: 2>&1)" = 0 ]
+}
+xdotool key --delay 100 Right Left
+printf 'b0 40 7f\n3c 60\nf0 7e f7\n90 3c\n90 3c 60\n80 3c 00\n' >&7
+retry 50 shows one.png || fail "midi-in: the first note did not paint what the note keys paint"
+xdotool key Right
+printf '90 64 60\n80 64 00\nb0 40 00\n' >&7
+retry 50 shows two.png || fail "midi-in: the second note did not paint what the note keys paint"
+exec 7>&-
+stop_peer
+kill -TERM "$program_pid"
+wait "$program_pid"
+program_pid=""
+echo "midi-in: ok"
+
 # A name that matches no port: one line, exit 2.
 "$binary" --midi-port "no such port" >"$work/none.txt" 2>&1
 code=$?
