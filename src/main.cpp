@@ -197,17 +197,18 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
                  "one tick is one speaker-loop iteration, 1/40,160 s")
       ->type_name("FILE");
   app.add_option("--midi-port", given.midi_port,
-                 "window only: send each chord live to this MIDI port (its name, or part of it);\n"
-                 "'list' lists the ports. The window always offers the output port \"Plinkart\"")
+                 "window only: each chord live to this MIDI port (its name or part of it; 'list'\n"
+                 "lists them); the window always offers an output port named \"Plinkart\"")
       ->type_name("NAME");
   app.add_option("--midi-in", given.midi_in,
-                 "window only: notes played on this MIDI port paint at the cursor as the note keys do;\n"
-                 "'list' lists the ports")
+                 "window only: notes played on this MIDI port paint at the cursor as the note\n"
+                 "keys do ('list' lists the ports)")
       ->type_name("NAME");
   app.add_option("--midi-channels", given.midi_channels,
-                 "window only: live MIDI on one channel (one, the default) or each player on its own, 1..5 (players)")
+                 "window only: live MIDI all on channel 1 (one, the default) or each player\n"
+                 "on its own, 1..5 (players)")
       ->check(CLI::IsMember({"one", "players"}))
-      ->type_name("one|players");
+      ->option_text("WHICH");
   app.add_flag("--mute", given.mute, "window only: the speaker stays silent (the live MIDI plays)");
   app.add_option("--scale", given.scale, "window only: start size, N times 640 x 480 (default: the largest that fits)")
       ->check(CLI::Range(1, 16))

@@ -136,6 +136,10 @@ TEST(WindowKeys, WindowCommandsNeverReachTheProgram) {
       {{"F5", kCtrl, ""}, WindowCommand::kScreenshot},
       {{"F6", kCtrl, ""}, WindowCommand::kToggleSoundCapture},
       {{"F7", kCtrl, ""}, WindowCommand::kToggleMidiCapture},
+      {{"F8", kCtrl, ""}, WindowCommand::kNextMidiOutput},
+      {{"F10", kCtrl, ""}, WindowCommand::kNextMidiInput},
+      {{"F11", kCtrl, ""}, WindowCommand::kToggleMidiChannels},
+      {{"F12", kCtrl, ""}, WindowCommand::kToggleSpeakerMute},
   };
   for (const Case& c : cases) {
     WindowKeyboard keyboard;
