@@ -280,6 +280,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     window.midi_settings.channel_per_player = given.midi_channels == std::string("players");
     window.midi_output_given = given.midi_port.has_value();
     window.midi_input_given = given.midi_in.has_value();
+    window.midi_channels_given = given.midi_channels.has_value();
     window.midi_settings.output = given.midi_port.value_or("");
     window.midi_settings.input = given.midi_in.value_or("");
     if (given.midi_port == std::string("list")) options.midi_list = "out";
@@ -349,7 +350,7 @@ int RunHeadless(HeadlessOptions options, const std::string& picture) {
 // listed, or a name that matches none.
 std::optional<int> OpenLiveMidi(Options& options) {
   WindowOptions& window = options.window;
-  window.midi = OpenRtMidiPort();
+  window.midi = OpenRtMidiPort(!options.midi_list.empty() || window.midi_output_given || window.midi_input_given);
   if (!window.midi) return options.midi_list.empty() ? std::nullopt : std::optional<int>(0);
   if (!options.midi_list.empty()) {
     for (const std::string& port : options.midi_list == "in" ? window.midi->Inputs() : window.midi->Outputs())

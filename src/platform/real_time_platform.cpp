@@ -170,7 +170,7 @@ class RealTimePlatform final : public Platform, private HostInput {
       midi_.output = port->ConnectOutput(settings.output) ? settings.output : "";
     if (!options_.midi_input_given && settings.input != midi_.input)
       midi_.input = port->ConnectInput(settings.input) ? settings.input : "";
-    midi_.channel_per_player = settings.channel_per_player;
+    if (!options_.midi_channels_given) midi_.channel_per_player = settings.channel_per_player;
   }
 
   bool LiveMidiChanged() override { return std::exchange(midi_changed_, false); }

@@ -126,7 +126,7 @@ struct RealTimeOptions {
   // (the configuration's are taken for the others).
   std::shared_ptr<MidiPort> midi;
   MidiSettings midi_settings;
-  bool midi_output_given = false, midi_input_given = false;
+  bool midi_output_given = false, midi_input_given = false, midi_channels_given = false;
 };
 
 std::unique_ptr<Platform> MakeRealTimePlatform(std::unique_ptr<RealTimeHost> host, const RealTimeOptions& options);

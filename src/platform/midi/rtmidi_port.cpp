@@ -39,13 +39,20 @@ void NoteError(RtMidiError::Type type, const std::string&, void* failed) {
     *static_cast<bool*>(failed) = true;
 }
 
+// Our own ports: JACK names a second client of one name "Plinkart-01". Our
+// output connected to our input would paint every chord it plays.
+bool Ours(const std::string& port) {
+  const std::string name = kName;
+  return port.rfind(name, 0) == 0 && port.size() > name.size() && (port[name.size()] == ':' || port[name.size()] == '-');
+}
+
 template <typename Api>
 std::vector<std::string> PortNames(Api& api) {
   std::vector<std::string> names;
   const unsigned count = api.getPortCount();
   for (unsigned i = 0; i < count; ++i) {
     const std::string name = api.getPortName(i);
-    if (name.rfind(std::string(kName) + ":", 0) != 0) names.push_back(name);
+    if (!Ours(name)) names.push_back(name);
   }
   return names;
 }
@@ -235,8 +242,16 @@ bool JackRuns() {
   return true;
 }
 
+// RtMidi prints why it cannot open the sequencer before it throws: asked first.
+bool AlsaRuns() {
+  snd_seq_t* sequencer = nullptr;
+  if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, 0) < 0) return false;
+  snd_seq_close(sequencer);
+  return true;
+}
+
 std::unique_ptr<RtMidiOut> TryApi(RtMidi::Api api) {
-  if (api == RtMidi::UNIX_JACK && !JackRuns()) return nullptr;
+  if (!(api == RtMidi::UNIX_JACK ? JackRuns() : AlsaRuns())) return nullptr;
   try {
     auto out = std::make_unique<RtMidiOut>(api, kName);
     bool failed = false;
@@ -251,12 +266,12 @@ std::unique_ptr<RtMidiOut> TryApi(RtMidi::Api api) {
 
 }  // namespace
 
-std::unique_ptr<MidiPort> OpenRtMidiPort() {
+std::unique_ptr<MidiPort> OpenRtMidiPort(bool asked_for) {
   jack_set_error_function(QuietJack);
   jack_set_info_function(QuietJack);
   snd_lib_error_set_handler(QuietAlsa);
   for (const RtMidi::Api api : {RtMidi::UNIX_JACK, RtMidi::LINUX_ALSA})
     if (std::unique_ptr<RtMidiOut> out = TryApi(api)) return std::make_unique<RtMidiPort>(api, std::move(out));
-  Say("no MIDI here (no JACK server, no ALSA sequencer); the music plays on without live MIDI");
+  if (asked_for) Say("no MIDI here (no JACK server, no ALSA sequencer); the music plays on without live MIDI");
   return nullptr;
 }

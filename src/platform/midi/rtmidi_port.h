@@ -7,5 +7,5 @@
 
 #include "platform/midi/midi_port.h"
 
-// None, said in one line, when the machine has neither.
-std::unique_ptr<MidiPort> OpenRtMidiPort();
+// None when the machine has neither; said in one line when the user asked for MIDI.
+std::unique_ptr<MidiPort> OpenRtMidiPort(bool asked_for);

@@ -18,7 +18,7 @@ struct WindowOptions {
   std::string midi_out_path;  // MIDI file of every chord the speaker played
   std::shared_ptr<MidiPort> midi;  // live MIDI (none: the machine has none)
   MidiSettings midi_settings;      // what it is connected to at the start
-  bool midi_output_given = false, midi_input_given = false;  // by the command line
+  bool midi_output_given = false, midi_input_given = false, midi_channels_given = false;  // by the command line
 };
 
 // Returns a platform whose DetectAdapter answers kNoAdapter when no display can
