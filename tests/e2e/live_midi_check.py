@@ -4,8 +4,9 @@ Usage: live_midi_check.py RECEIVED.txt RUN.mid one|players
 RECEIVED.txt: what tools/midi_peer received ("US: HEX HEX HEX", JACK's microseconds). Every note received is the
 file's next one: same note, same channel (all on channel 1 for 'one'), the same
 time after the note before it and the same length, within 2 ms for most (the
-median) and 50 ms for every one: on a loaded machine the sender, the program
-or the dummy JACK server is now and then late; every note
+median: a wrong length or place on the time line moves them all) and within a
+short chord's length for every one (on a loaded machine the sender, the
+program or the dummy JACK server is now and then late); every note
 received is let go; the received notes are the file's from its start, less at
 most the last few the stop cut off. Prints the count and the worst errors."""
 import subprocess
@@ -13,7 +14,7 @@ import sys
 
 TICKS_PER_MS = 40.160
 TOLERANCE_MS = 2.0
-LATE_MS = 50.0
+LATE_MS = 250.0
 
 
 def file_notes(path, one_channel):

@@ -1,9 +1,9 @@
 // The live MIDI tests' JACK client at the other end of the program's ports.
 //   midi_peer receive CLIENT: an input port CLIENT:input; each message as a line
 //     "US: HEX HEX ...", US the microseconds of JACK's clock at which it was
-//     due, the start of its cycle plus its frame (the dummy backend's cycles
-//     keep the wall clock's time, so a cycle missed under load shifts only
-//     the notes it held).
+//     due: when its cycle really began, plus its frame. Not the server's
+//     smoothed cycle times, which after a cycle missed under load take many
+//     cycles to come back, stretching and shrinking every note meanwhile.
 //   midi_peer send CLIENT: an output port CLIENT:output; each line of
 //     standard input (hex bytes) sent as one message, in the next cycle.
 // Both print "ready" once the port is there, and end at SIGTERM (receive)
@@ -37,11 +37,15 @@ std::atomic<bool> stop{false};
 
 int Receive(jack_nframes_t frames, void*) {
   void* buffer = jack_port_get_buffer(port, frames);
-  const jack_nframes_t start = jack_last_frame_time(client);
+  jack_nframes_t cycle_frame;
+  jack_time_t cycle_start, next_start;
+  float period_us;
+  if (jack_get_cycle_times(client, &cycle_frame, &cycle_start, &next_start, &period_us) != 0) return 0;
   for (uint32_t i = 0, n = jack_midi_get_event_count(buffer); i < n; ++i) {
     jack_midi_event_t event;
     if (jack_midi_event_get(&event, buffer, i) != 0) continue;
-    Stamped stamped{jack_frames_to_time(client, start + event.time), uint8_t(event.size > 3 ? 3 : event.size), {}};
+    const auto at = cycle_start + static_cast<jack_time_t>(period_us * static_cast<float>(event.time) / frames);
+    Stamped stamped{at, uint8_t(event.size > 3 ? 3 : event.size), {}};
     for (int b = 0; b < stamped.size; ++b) stamped.bytes[b] = event.buffer[b];
     if (jack_ringbuffer_write_space(ring) >= sizeof stamped)
       jack_ringbuffer_write(ring, reinterpret_cast<const char*>(&stamped), sizeof stamped);
