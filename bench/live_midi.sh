@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Live MIDI out of the window, to a JACK server of its own (dummy backend, 64
-# frames at 48 kHz: 1.33 ms cycles) and tools/midi_peer receiving, with five
+# Live MIDI out of the window, to a JACK server of its own (dummy backend,
+# JACK_PERIOD frames at 48 kHz, default 64: 1.33 ms cycles) and tools/midi_peer receiving, with five
 # players running and no sound device (the speaker's time line is then kept
 # on the clock, sample for sample):
 #   - each chord's note-on as received, against the chord's first sample on
@@ -17,7 +17,7 @@ seconds=${3:-20}
 source "$here/xvfb_session.sh"
 
 export JACK_DEFAULT_SERVER="plinkart-bench-$$"
-jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 64 >"$bench_work/jackd.txt" 2>&1 &
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p "${JACK_PERIOD:-64}" >"$bench_work/jackd.txt" 2>&1 &
 bench_pids+=($!)
 jack_wait -w -t 20 >/dev/null
 start_xvfb 1024x768
