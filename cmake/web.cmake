@@ -10,7 +10,7 @@ include(cmake/fonts.cmake)
 target_link_options(plinkart_fontgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
 
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/platform/sdl/|/src/platform/web/|/src/platform/media/libav_|/src/main\\.cpp$|/src/web_main\\.cpp$")
+list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/platform/sdl/|/src/platform/web/|/src/platform/media/libav_|/src/platform/midi/rtmidi_|/src/main\\.cpp$|/src/web_main\\.cpp$")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 # The desktop's files that the page's stand-ins replace (the headers say so):
 # web/png_stand_in.cpp for png_file.cpp (no PNG library: the canvas makes the

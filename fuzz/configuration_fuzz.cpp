@@ -12,6 +12,8 @@
 #include "app/configuration.h"
 #include "app/startup.h"
 #include "grid/song_grid.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/machine.h"
 #include "platform/raster/raster.h"
 #include "toolkit/toolkit_settings.h"
 #include "toolkit/toolkit_state.h"
@@ -31,6 +33,10 @@ void EnterScratchFolder() {
 }
 
 void StartUp() {
+  // The program reads its configuration on a machine; the headless one has no
+  // live MIDI of its own, so the lines after the tables come back as read.
+  static HeadlessPlatform machine{HeadlessOptions{}};
+  UsePlatform(&machine);
   ResetProgramState();
   InitToolkit(Program.ProgramId);
   LoadConfiguration();

@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libsndfile1-dev libpng-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  librtmidi-dev libjack-jackd2-dev libasound2-dev  # live MIDI: JACK and the ALSA sequencer
+  jackd2  # its dummy backend is a MIDI server for the live MIDI tests, no sound device needed
   hershey-fonts-data console-setup-linux
   xvfb xauth xdotool
   midicsv help2man desktop-file-utils

@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/media/libav_clip_writer.h"
 #include "platform/media/video_capture.h"
+#include "platform/midi/rtmidi_port.h"
 #include "platform/printer_port.h"
 #include "platform/sdl/window_platform.h"
 #include "toolkit/print_preview.h"
@@ -145,6 +146,8 @@ struct Given {
   int scale = 0;
   std::string picture, printer = "plinka.prn";
   std::vector<std::string> print_preview;
+  std::optional<std::string> midi_port, midi_in, midi_channels;
+  bool mute = false;
 };
 
 // The exit code when the process ends here: help, version, or a command line
@@ -167,7 +170,10 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
       "  shot:FILE  PNG of the screen once every key before it has been read\n"
       "When the script is used up and the program waits for a key, the run ends as closing the window does.\n"
       "Window keys: Alt-Enter fullscreen, Ctrl-F5 screenshot, Ctrl-F6 start/stop a WAV capture,\n"
-      "  Ctrl-F7 start/stop a MIDI capture, Ctrl-F8 start/stop a video capture (MP4).\n"
+      "  Ctrl-F7 start/stop a MIDI capture, Ctrl-F8 start/stop a video capture (MP4), Ctrl-F10 next\n"
+      "  MIDI output port (then none), Ctrl-F11 next MIDI input port, Ctrl-F12 MIDI on one channel\n"
+      "  or a channel per player, Alt-F12 speaker mute; the ports and channels chosen are kept in\n"
+      "  plinka.cfg.\n"
       "Exit codes: 0 normal end; 1 the program could not start, a file asked for was not written, or a\n"
       "  printer stream runs off the preview's page; 2 bad command line or key script (also a file to read\n"
       "  that cannot be read, an output that cannot be written, two outputs naming one file).");
@@ -199,6 +205,20 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
                  "Standard MIDI File of every chord the speaker played (the beep left out);\n"
                  "one tick is one speaker-loop iteration, 1/40,160 s")
       ->type_name("FILE");
+  app.add_option("--midi-port", given.midi_port,
+                 "window only: each chord live to this MIDI port (its name or part of it; 'list'\n"
+                 "lists them); the window always offers an output port named \"Plinkart\"")
+      ->type_name("NAME");
+  app.add_option("--midi-in", given.midi_in,
+                 "window only: notes played on this MIDI port paint at the cursor as the note\n"
+                 "keys do ('list' lists the ports)")
+      ->type_name("NAME");
+  app.add_option("--midi-channels", given.midi_channels,
+                 "window only: live MIDI all on channel 1 (one, the default) or each player\n"
+                 "on its own, 1..5 (players)")
+      ->check(CLI::IsMember({"one", "players"}))
+      ->option_text("WHICH");
+  app.add_flag("--mute", given.mute, "window only: the speaker stays silent (the live MIDI plays)");
   app.add_option("--scale", given.scale, "window only: start size, N times 640 x 480 (default: the largest that fits)")
       ->check(CLI::Range(1, 16))
       ->option_text("N");
@@ -230,6 +250,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
 // headless machine.
 struct Options {
   std::vector<std::string> print_preview;  // IN OUT
+  std::string midi_list;  // "out" or "in": the ports are listed
   bool headless = false;
   WindowOptions window;
   HeadlessOptions machine;
@@ -264,10 +285,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     window.seed = given.seed;
     window.adapter = adapter->second;
     window.midi_out_path = given.midi_out;
+    window.midi_settings.speaker_muted = given.mute;
+    window.midi_settings.channel_per_player = given.midi_channels == std::string("players");
+    window.midi_output_given = given.midi_port.has_value();
+    window.midi_input_given = given.midi_in.has_value();
+    window.midi_channels_given = given.midi_channels.has_value();
+    window.midi_settings.output = given.midi_port.value_or("");
+    window.midi_settings.input = given.midi_in.value_or("");
+    if (given.midi_port == std::string("list")) options.midi_list = "out";
+    if (given.midi_in == std::string("list")) options.midi_list = "in";
     return std::nullopt;
   }
 
   if (given.scale != 0 || given.fullscreen) return UsageError("--scale and --fullscreen are for the window only");
+  if (given.midi_port || given.midi_in || given.midi_channels || given.mute)
+    return UsageError("--midi-port, --midi-in, --midi-channels and --mute are for the window only");
   HeadlessOptions& machine = options.machine;
   machine.adapter = adapter->second;
   machine.mouse = given.mouse;
@@ -325,12 +357,35 @@ int RunHeadless(HeadlessOptions options, const std::string& picture) {
   return RunOnPlatform(make, [&](Platform&) { return picture; }, finished);
 }
 
+// The window's live MIDI, and the ports the command line names found in it
+// (their full names). The exit code when the process ends here: the ports
+// listed, or a name that matches none.
+std::optional<int> OpenLiveMidi(Options& options) {
+  WindowOptions& window = options.window;
+  window.midi = OpenRtMidiPort(!options.midi_list.empty() || window.midi_output_given || window.midi_input_given);
+  if (!window.midi) return options.midi_list.empty() ? std::nullopt : std::optional<int>(0);
+  if (!options.midi_list.empty()) {
+    for (const std::string& port : options.midi_list == "in" ? window.midi->Inputs() : window.midi->Outputs())
+      std::cout << port << "\n";
+    return 0;
+  }
+  for (std::string* name : {&window.midi_settings.output, &window.midi_settings.input}) {
+    if (name->empty()) continue;
+    const bool output = name == &window.midi_settings.output;
+    std::string why;
+    *name = FindPort(output ? window.midi->Outputs() : window.midi->Inputs(), *name, why);
+    if (name->empty()) return UsageError(std::string(output ? "--midi-port: " : "--midi-in: ") + why);
+  }
+  return std::nullopt;
+}
+
 int Run(Options options) {
   if (!options.print_preview.empty()) return RunPrintPreview(options.print_preview[0], options.print_preview[1]);
   Printer().Use(options.printer);
   if (options.headless) return RunHeadless(std::move(options.machine), options.picture);
   const std::unique_ptr<VideoCapture> video_capture = MakeVideoCapture(OpenLibavClip);
   options.window.video_capture = video_capture.get();
+  if (const std::optional<int> end = OpenLiveMidi(options)) return *end;
   return RunOnPlatform([&] { return MakeWindowPlatform(options.window); },
                        [&](Platform&) { return options.picture; });
 }

@@ -11,6 +11,7 @@
 #include "music/flash_path.h"
 #include "music/players.h"
 #include "platform/file_paths.h"
+#include "platform/machine.h"
 #include "platform/quoted_text.h"
 #include "platform/text_sink.h"
 #include "toolkit/help_viewer.h"
@@ -23,6 +24,14 @@ namespace {
 constexpr int kOctaves = 5;
 constexpr int kPitchClasses = 12;
 constexpr size_t kSwitchLines = 2;
+constexpr size_t kTableLines = 17;
+// Live MIDI's settings follow the tables, a line each, where a version that
+// knows only the tables reads nothing.
+const std::string kMidiOutLine = "MIDI out ", kMidiInLine = "MIDI in ", kMidiChannelsLine = "MIDI channels ";
+
+// The lines after the tables, as read; written back as they were when this
+// machine has no live MIDI of its own to say.
+std::vector<std::string> LaterLines;
 
 // What the help viewer lists as the complete package: the files that come with
 // the program, its help text and its drawings.
@@ -84,9 +93,30 @@ std::vector<std::string> TableLines() {
   return lines;
 }
 
+bool StartsWith(const std::string& line, const std::string& start) { return line.rfind(start, 0) == 0; }
+
+MidiSettings ReadMidiSettings(const std::vector<std::string>& lines) {
+  MidiSettings settings;
+  for (const std::string& line : lines) {
+    if (StartsWith(line, kMidiOutLine)) settings.output = line.substr(kMidiOutLine.size());
+    if (StartsWith(line, kMidiInLine)) settings.input = line.substr(kMidiInLine.size());
+    if (StartsWith(line, kMidiChannelsLine))
+      settings.channel_per_player = line.substr(kMidiChannelsLine.size()) == "players";
+  }
+  return settings;
+}
+
+std::vector<std::string> MidiLines(const MidiSettings& settings) {
+  return {kMidiOutLine + settings.output, kMidiInLine + settings.input,
+          kMidiChannelsLine + (settings.channel_per_player ? "players" : "one")};
+}
+
 void WriteConfiguration(std::vector<std::string> lines) {
   const std::vector<std::string> tables = TableLines();
   lines.insert(lines.end(), tables.begin(), tables.end());
+  const std::optional<MidiSettings> midi = Pc().LiveMidi();
+  const std::vector<std::string> later = midi ? MidiLines(*midi) : LaterLines;
+  lines.insert(lines.end(), later.begin(), later.end());
   WriteConfigLines(lines);
 }
 
@@ -110,8 +140,13 @@ void LoadConfiguration() {
   Grid.OctaveFillTable = GridState::kDefaultOctaveFills;
   Grid.NoteColourTable = GridState::DefaultNoteColours();
 
+  LaterLines.clear();
   std::vector<std::string> lines;
   if (ReadConfigLines(lines)) {
+    if (lines.size() > kSwitchLines + kTableLines) {
+      LaterLines.assign(lines.begin() + kSwitchLines + kTableLines, lines.end());
+      Pc().RestoreLiveMidi(ReadMidiSettings(LaterLines));
+    }
     if (lines.size() > kSwitchLines) {
       ReadTables(lines);
     } else {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "app/configuration.h"
 #include "app/demo_mode.h"
 #include "app/options_menu.h"
 #include "app/print_command.h"
@@ -111,6 +112,15 @@ void NoteKey() {
     ComposeStatusLine();
   }
   SoundNote(Cell(Grid.CursorColumn, Grid.CursorRow).note);
+}
+
+// A note played on a MIDI keyboard is its pitch class's note key in its
+// octave, as the octave command sets it.
+void PlayedNote(const KeyboardNote& note) {
+  Grid.CurrentOctave = static_cast<uint8_t>(note.octave);
+  const char key = static_cast<char>(note.pitch_class <= 9 ? '0' + note.pitch_class : 'a' + note.pitch_class - 10);
+  Toolkit.LastKeyChar = static_cast<uint8_t>(key);
+  Toolkit.LastKeyCode = static_cast<uint16_t>(key);
 }
 
 void Paint() {
@@ -364,7 +374,12 @@ void Pass() {
       Pc().DelayMs(kClickPauseMs);
     }
   }
-  if (Pc().KeyWaiting()) ReadKeyCode();
+  if (Pc().KeyWaiting()) {
+    ReadKeyCode();
+  } else if (Toolkit.LastKeyCode == kNoKeyCode) {
+    if (const std::optional<KeyboardNote> note = Pc().TakeKeyboardNote()) PlayedNote(*note);
+  }
+  if (Pc().LiveMidiChanged()) SaveConfiguration();
   if (Toolkit.HelpRequested) {
     ShowHelp(Program.ProgramId);
     RedrawGridAndStatusLine();

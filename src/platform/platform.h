@@ -24,6 +24,24 @@ struct AdapterAnswer {
   bool low_resolution = false;  // an EGA that runs in its 640 x 200 mode
 };
 
+// Live MIDI: the port the chords go out to and the one notes come in from
+// ("": none), and how they are sent.
+struct MidiSettings {
+  std::string output, input;
+  bool channel_per_player = false;  // player n on channel n (1..5), else all on channel 1
+  bool speaker_muted = false;       // the speaker is silent, the MIDI plays
+  bool operator==(const MidiSettings& other) const {
+    return output == other.output && input == other.input && channel_per_player == other.channel_per_player &&
+           speaker_muted == other.speaker_muted;
+  }
+};
+
+// A note played on a MIDI keyboard, as the editor's note keys name it: the
+// pitch class 1..12 (1: A) in octave 0..4.
+struct KeyboardNote {
+  int pitch_class = 1, octave = 0;
+};
+
 struct MouseState {
   int x = 0, y = 0;
   bool left = false, middle = false, right = false;
@@ -105,6 +123,14 @@ class Platform {
   // page, one line each, or (choosing) the names a chooser lists, one each,
   // which the page offers to pick. Empty: that screen has closed.
   virtual void ShowWords(const std::vector<std::string>& /*lines*/, bool /*choosing*/) {}
+
+  // Live MIDI. A machine without it has no settings and no notes. Settings
+  // from the configuration are taken where the command line named nothing.
+  virtual std::optional<MidiSettings> LiveMidi() { return std::nullopt; }
+  virtual void RestoreLiveMidi(const MidiSettings& /*settings*/) {}
+  // Whether the user changed the settings at run time since the last call.
+  virtual bool LiveMidiChanged() { return false; }
+  virtual std::optional<KeyboardNote> TakeKeyboardNote() { return std::nullopt; }
 
   // Ends the run: recordings of the sound are written out and closed. Throws
   // std::runtime_error, naming the file and the reason, when one cannot be.

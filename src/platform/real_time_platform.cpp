@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/click_hold.h"
 #include "platform/driver_pointer.h"
 #include "platform/media/video_capture.h"
+#include "platform/midi/midi_port.h"
 #include "platform/mouse_driver.h"
 #include "platform/raster/raster.h"
 #include "platform/speaker_time_line.h"
@@ -16,12 +18,33 @@ namespace {
 
 // Longest sleep inside a wait, so that presenting and the speaker's time line keep up.
 constexpr int kWaitSliceMs = 5;
+// A chord heard within this of where the last one ended follows it on the
+// time line: the queue, taken by the device a buffer at a time, looks up to a
+// buffer shorter than it sounds, and two chords must neither part nor overlap.
+constexpr double kChordJoinMs = 15;
+// The grid's note 1 (an A, pitch class 1 of octave 0) sounds as MIDI note 21.
+constexpr int kMidiNoteOfGridNote0 = 20;
+constexpr int kOctaves = 5;
+
+// The next of the ports after current, or none after the last.
+std::string NextPort(const std::vector<std::string>& ports, const std::string& current) {
+  const auto at = std::find(ports.begin(), ports.end(), current);
+  if (at == ports.end()) return ports.empty() ? "" : ports.front();
+  return at + 1 == ports.end() ? "" : *(at + 1);
+}
+
+std::string PortText(const std::string& port) { return port.empty() ? "none" : port; }
 
 class RealTimePlatform final : public Platform, private HostInput {
  public:
   RealTimePlatform(std::unique_ptr<RealTimeHost> host, const RealTimeOptions& options)
       : host_(std::move(host)), options_(options), speaker_(*host_) {
     if (!options_.midi_out_path.empty()) speaker_.StartMidiOut(options_.midi_out_path);
+    speaker_.SetMuted(midi_.speaker_muted);
+    if (MidiPort* port = options_.midi.get()) {
+      if (!midi_.output.empty() && !port->ConnectOutput(midi_.output)) midi_.output.clear();
+      if (!midi_.input.empty() && !port->ConnectInput(midi_.input)) midi_.input.clear();
+    }
   }
 
   AdapterAnswer DetectAdapter() override {
@@ -79,6 +102,7 @@ class RealTimePlatform final : public Platform, private HostInput {
     tone_hz_ = 0;  // the synthesiser's port writes close the timer's gate
     if (levels.empty()) return;
     const double ahead = speaker_.QueuedSeconds();
+    SendChord(levels.size(), ahead);
     speaker_.Levels(levels, sounding_notes_);
     sounding_notes_.clear();
     // Wait for the queue to drain to the margin; never much longer than the
@@ -141,8 +165,37 @@ class RealTimePlatform final : public Platform, private HostInput {
   void Announce(const std::string& text, bool asking) override { host_->Announce(text, asking); }
   void ShowWords(const std::vector<std::string>& lines, bool choosing) override { host_->ShowWords(lines, choosing); }
 
+  std::optional<MidiSettings> LiveMidi() override {
+    if (!options_.midi) return std::nullopt;
+    return midi_;
+  }
+
+  void RestoreLiveMidi(const MidiSettings& settings) override {
+    MidiPort* const port = options_.midi.get();
+    if (port == nullptr) return;
+    if (!options_.midi_output_given && settings.output != midi_.output)
+      midi_.output = port->ConnectOutput(settings.output) ? settings.output : "";
+    if (!options_.midi_input_given && settings.input != midi_.input)
+      midi_.input = port->ConnectInput(settings.input) ? settings.input : "";
+    if (!options_.midi_channels_given) midi_.channel_per_player = settings.channel_per_player;
+  }
+
+  bool LiveMidiChanged() override { return std::exchange(midi_changed_, false); }
+
+  // A keyboard's note as the note keys name it, in the nearest of the grid's octaves.
+  std::optional<KeyboardNote> TakeKeyboardNote() override {
+    if (!options_.midi) return std::nullopt;
+    const std::optional<int> midi_note = options_.midi->TakeNote();
+    if (!midi_note) return std::nullopt;
+    const int from_a = *midi_note - kMidiNoteOfGridNote0 - 1;
+    const int pitch_class = (from_a % 12 + 12) % 12;
+    const int octave = std::clamp((from_a - pitch_class) / 12, 0, kOctaves - 1);
+    return KeyboardNote{pitch_class + 1, octave};
+  }
+
   void Finish() override {
     if (options_.video_capture && options_.video_capture->Running()) ToggleVideoCapture();
+    if (options_.midi) options_.midi->AllNotesOff();
     speaker_.FinishMidiOut();
     host_->Finish();
   }
@@ -191,8 +244,52 @@ class RealTimePlatform final : public Platform, private HostInput {
     speaker_.KeepTimeLine();
   }
 
+  // The chord about to be queued goes out as MIDI when it is heard: after
+  // what is queued before it.
+  void SendChord(size_t level_count, double queued_seconds) {
+    MidiPort* const port = options_.midi.get();
+    if (port == nullptr || sounding_notes_.empty()) return;
+    double at_ms = host_->NowMs() + 1000 * queued_seconds;
+    if (std::abs(at_ms - midi_end_ms_) < kChordJoinMs) at_ms = midi_end_ms_;
+    const double length_ms = 1000.0 * static_cast<double>(level_count) / kSpeakerLevelsPerSecond;
+    port->Chord(sounding_notes_, at_ms, length_ms, midi_.channel_per_player);
+    midi_end_ms_ = at_ms + length_ms;
+  }
+
+  // The MIDI keys: each says what it set in one line.
+  void DoMidi(WindowCommand command) {
+    MidiPort* const port = options_.midi.get();
+    if (command == WindowCommand::kToggleSpeakerMute) {
+      midi_.speaker_muted = !midi_.speaker_muted;
+      speaker_.SetMuted(midi_.speaker_muted);
+      Complain(midi_.speaker_muted ? "speaker muted" : "speaker on");
+      return;
+    }
+    if (port == nullptr) return Complain("no live MIDI here");
+    if (command == WindowCommand::kNextMidiOutput) {
+      const std::string next = NextPort(port->Outputs(), midi_.output);
+      midi_.output = port->ConnectOutput(next) ? next : "";
+      Complain("MIDI out: " + PortText(midi_.output));
+    } else if (command == WindowCommand::kNextMidiInput) {
+      const std::string next = NextPort(port->Inputs(), midi_.input);
+      midi_.input = port->ConnectInput(next) ? next : "";
+      Complain("MIDI in: " + PortText(midi_.input));
+    } else {
+      port->AllNotesOff();
+      midi_.channel_per_player = !midi_.channel_per_player;
+      Complain(midi_.channel_per_player ? "MIDI: each player on its own channel" : "MIDI: every player on channel 1");
+    }
+    midi_changed_ = true;
+  }
+
   void Do(WindowCommand command) {
     switch (command) {
+      case WindowCommand::kNextMidiOutput:
+      case WindowCommand::kNextMidiInput:
+      case WindowCommand::kToggleMidiChannels:
+      case WindowCommand::kToggleSpeakerMute:
+        DoMidi(command);
+        break;
       case WindowCommand::kToggleFullscreen:
         host_->ToggleFullscreen();
         break;
@@ -351,6 +448,9 @@ class RealTimePlatform final : public Platform, private HostInput {
 
   const std::unique_ptr<RealTimeHost> host_;
   const RealTimeOptions options_;
+  MidiSettings midi_ = options_.midi_settings;
+  bool midi_changed_ = false;
+  double midi_end_ms_ = -1e9;  // where the last chord sent ends
   const raster::Raster* screen_ = nullptr;
   SpeakerTimeLine speaker_;
   WindowKeyboard keyboard_;

@@ -20,6 +20,7 @@
 
 class VideoCapture;
 namespace raster { class Raster; }
+class MidiPort;
 
 // What the host hands over as it takes in events.
 class HostInput {
@@ -123,6 +124,12 @@ struct RealTimeOptions {
   std::optional<uint32_t> seed;
   std::string midi_out_path;  // every chord of the run into this MIDI file
   VideoCapture* video_capture = nullptr;  // Ctrl-F8's, kept by the caller; none: the key does nothing
+  // The machine's live MIDI port (none: the machine has none), what it is
+  // connected to at the start, and whether the command line named each port
+  // (the configuration's are taken for the others).
+  std::shared_ptr<MidiPort> midi;
+  MidiSettings midi_settings;
+  bool midi_output_given = false, midi_input_given = false, midi_channels_given = false;
 };
 
 std::unique_ptr<Platform> MakeRealTimePlatform(std::unique_ptr<RealTimeHost> host, const RealTimeOptions& options);

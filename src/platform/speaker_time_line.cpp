@@ -51,7 +51,7 @@ void SpeakerTimeLine::Emit(size_t level_count) {
   }
   if (listener_) listener_->Sound(pcm);
   if (host_.QueuedSeconds() >= 0) {
-    host_.QueueSound(pcm);
+    host_.QueueSound(muted_ ? std::vector<int16_t>(pcm.size(), 0) : pcm);
   } else {
     const double length_ms = 1000.0 * static_cast<double>(level_count) / kSpeakerLevelsPerSecond;
     silent_end_ms_ = std::max(silent_end_ms_, host_.NowMs()) + length_ms;

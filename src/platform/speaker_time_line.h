@@ -26,6 +26,9 @@ class SpeakerTimeLine {
   // midi_notes: what the levels sound, for a MIDI capture (see Platform::SoundingNotes).
   void Levels(const std::vector<uint8_t>& levels, const std::vector<int>& midi_notes);
   void Tone(int frequency_hz, int duration_ms);
+  // A muted speaker queues silence in place of its sound: the time line
+  // and every recording of it go on as they were.
+  void SetMuted(bool muted) { muted_ = muted; }
   // Sound queued and not yet heard.
   double QueuedSeconds();
   // Keeps the time line going with silence after a sound (so that its tail
@@ -55,6 +58,7 @@ class SpeakerTimeLine {
   std::unique_ptr<SpeakerSound> sound_ = std::make_unique<SpeakerSound>();
   double silent_end_ms_ = 0;  // without sound: when the rendered sound ends
   double quiet_since_ms_ = 0;  // nothing has been heard since then
+  bool muted_ = false;
   int tail_ms_ = 0;           // silence still to add after the last sound
   int64_t timeline_levels_ = 0;  // levels rendered since the start
   std::unique_ptr<WavWriter> capture_;

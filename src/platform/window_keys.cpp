@@ -16,6 +16,10 @@ const CommandKey kCommandKeys[] = {
     {"F6", true, false, WindowCommand::kToggleSoundCapture},
     {"F7", true, false, WindowCommand::kToggleMidiCapture},
     {"F8", true, false, WindowCommand::kToggleVideoCapture},
+    {"F10", true, false, WindowCommand::kNextMidiOutput},
+    {"F11", true, false, WindowCommand::kNextMidiInput},
+    {"F12", true, false, WindowCommand::kToggleMidiChannels},
+    {"F12", false, true, WindowCommand::kToggleSpeakerMute},
 };
 
 // What a keypad key is when it does not type its digit ("" for keypad 5).

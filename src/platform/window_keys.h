@@ -16,8 +16,10 @@ struct KeyModifiers {
 };
 
 // Keys the window keeps for itself; they never reach the program.
-enum class WindowCommand { kNone, kToggleFullscreen, kScreenshot, kToggleSoundCapture, kToggleMidiCapture,
-                           kToggleVideoCapture };
+enum class WindowCommand {
+  kNone, kToggleFullscreen, kScreenshot, kToggleSoundCapture, kToggleMidiCapture, kToggleVideoCapture,
+  kNextMidiOutput, kNextMidiInput, kToggleMidiChannels, kToggleSpeakerMute,
+};
 
 class WindowKeyboard {
  public:

@@ -105,3 +105,34 @@ TEST_F(ConfigurationTest, SaveWritesTheSwitchesAsTheyStand) {
 }
 
 }  // namespace
+
+// Live MIDI's settings follow the tables, where a version that knows only the
+// tables never reads; a machine without live MIDI keeps them as they were.
+TEST_F(ConfigurationTest, LiveMidiLinesFollowTheTablesAndAreKept) {
+  const std::vector<std::string> tables = {"TRUE", "TRUE", "11", "10", "9", "8", "7", "15", "14", "13", "12",
+                                           "0",    "1",    "2",  "3",  "4", "5", "6", "7"};
+  std::vector<std::string> lines = tables;
+  for (const char* midi : {"MIDI out synth:in", "MIDI in keys:out", "MIDI channels players"}) lines.push_back(midi);
+  WriteFileText("plinka.cfg", DosLines(lines));
+  LoadConfiguration();
+  EXPECT_EQ(Fills(), (std::vector<int>{11, 10, 9, 8, 7}));
+  SaveConfiguration();
+  EXPECT_EQ(ReadFileText("plinka.cfg"), DosLines(lines));
+
+  // A machine with live MIDI is given them, and saves its own.
+  struct LiveMidiMachine : HeadlessPlatform {
+    using HeadlessPlatform::HeadlessPlatform;
+    std::optional<MidiSettings> LiveMidi() override { return settings; }
+    void RestoreLiveMidi(const MidiSettings& restored) override { settings = restored; }
+    MidiSettings settings;
+  } live{HeadlessOptions{}};
+  UsePlatform(&live);
+  LoadConfiguration();
+  EXPECT_EQ(live.settings, (MidiSettings{"synth:in", "keys:out", true, false}));
+  live.settings = MidiSettings{"daw:in", "", false, true};
+  SaveConfiguration();
+  lines = tables;
+  for (const char* midi : {"MIDI out daw:in", "MIDI in ", "MIDI channels one"}) lines.push_back(midi);
+  EXPECT_EQ(ReadFileText("plinka.cfg"), DosLines(lines));
+  UsePlatform(&machine.platform);
+}

@@ -137,6 +137,10 @@ TEST(WindowKeys, WindowCommandsNeverReachTheProgram) {
       {{"F6", kCtrl, ""}, WindowCommand::kToggleSoundCapture},
       {{"F7", kCtrl, ""}, WindowCommand::kToggleMidiCapture},
       {{"F8", kCtrl, ""}, WindowCommand::kToggleVideoCapture},
+      {{"F10", kCtrl, ""}, WindowCommand::kNextMidiOutput},
+      {{"F11", kCtrl, ""}, WindowCommand::kNextMidiInput},
+      {{"F12", kCtrl, ""}, WindowCommand::kToggleMidiChannels},
+      {{"F12", kAlt, ""}, WindowCommand::kToggleSpeakerMute},
   };
   for (const Case& c : cases) {
     WindowKeyboard keyboard;

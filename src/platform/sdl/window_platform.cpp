@@ -253,5 +253,7 @@ class WindowHost final : public RealTimeHost {
 std::unique_ptr<Platform> MakeWindowPlatform(const WindowOptions& options) {
   return MakeRealTimePlatform(std::make_unique<WindowHost>(options),
                               RealTimeOptions{options.adapter, options.mouse, options.seed, options.midi_out_path,
-                                              options.video_capture});
+                                              options.video_capture, options.midi,
+                                              options.midi_settings, options.midi_output_given,
+                                              options.midi_input_given, options.midi_channels_given});
 }

@@ -1,9 +1,10 @@
 // The program built for node (plinkart_node.js, web.cmake) runs headless only:
-// it has no window to open.
+// it has no window to open, nor its MIDI port.
 #include <sys/stat.h>
 
 #include <stdexcept>
 
+#include "platform/midi/rtmidi_port.h"
 #include "platform/sdl/window_platform.h"
 
 namespace {
@@ -18,3 +19,5 @@ std::unique_ptr<Platform> MakeWindowPlatform(const WindowOptions&) {
   static_cast<void>(kUsualMask);
   throw std::runtime_error("no window in this build: run it with --headless");
 }
+
+std::unique_ptr<MidiPort> OpenRtMidiPort(bool) { return nullptr; }

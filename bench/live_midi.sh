@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Live MIDI out of the window, to a JACK server of its own (dummy backend,
+# JACK_PERIOD frames at 48 kHz, default 64: 1.33 ms cycles) and tools/midi_peer receiving, with five
+# players running and no sound device (the speaker's time line is then kept
+# on the clock, sample for sample):
+#   - each chord's note-on as received, against the chord's first sample on
+#     the speaker's time line (the run's --midi-out file), both counted from
+#     the first chord: median and worst over CHORDS chords (default 200);
+#   - the share of one core the program uses with the MIDI out and without any
+#     live MIDI (bench/idle.sh, five players, SECONDS each, default 20).
+# Usage: bench/live_midi.sh [PATH-TO-PLINKART] [CHORDS] [SECONDS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+binary=$(realpath "${1:-$here/../build/plinkart}")
+chords=${2:-200}
+seconds=${3:-20}
+source "$here/xvfb_session.sh"
+
+export JACK_DEFAULT_SERVER="plinkart-bench-$$"
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p "${JACK_PERIOD:-64}" >"$bench_work/jackd.txt" 2>&1 &
+bench_pids+=($!)
+jack_wait -w -t 20 >/dev/null
+start_xvfb 1024x768
+export SDL_AUDIODRIVER=none
+"$(dirname "$binary")/midi_peer" receive peer >"$bench_work/peer.txt" 2>/dev/null &
+bench_pids+=($!)
+for _ in $(seq 100); do grep -q ready "$bench_work/peer.txt" && break; sleep 0.1; done
+
+players="5 Right 7 Right 9 Down a Right 3 F5 F5 F5 F5 F5 F6"
+mkdir -p "$bench_work/run"
+(cd "$bench_work/run" && exec "$binary" --no-mouse --seed 7 --midi-port peer --midi-channels players \
+  --midi-out run.mid >/dev/null 2>&1) &
+pid=$!
+bench_pids+=("$pid")
+window=""
+for _ in $(seq 100); do window=$(xdotool search --name '^Plinkart$' 2>/dev/null | head -n1 || true); [ -n "$window" ] && break; sleep 0.1; done
+[ -n "$window" ] || { echo "no window" >&2; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null
+# shellcheck disable=SC2086
+xdotool key --delay 100 $players
+chords_in() { grep ': 9' "$bench_work/peer.txt" | cut -d: -f1 | uniq | wc -l; }
+while [ "$(chords_in)" -lt "$((chords + 1))" ]; do sleep 0.5; done
+xdotool key Escape
+wait "$pid" || true
+python3 - "$bench_work/peer.txt" "$bench_work/run/run.mid" "$chords" <<'PY'
+import statistics, subprocess, sys
+received, midi, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+got = []  # the first note-on of each chord, microseconds
+for line in open(received):
+    words = line.split()
+    if len(words) == 4 and words[1].startswith("9") and int(words[3], 16) > 0:
+        us = int(words[0][:-1])
+        if not got or us != got[-1]:
+            got.append(us)
+ticks = []
+for row in subprocess.run(["midicsv", midi], capture_output=True, text=True).stdout.splitlines():
+    cells = [c.strip() for c in row.split(",")]
+    if cells[2] == "Note_on_c" and int(cells[5]) > 0 and (not ticks or int(cells[1]) != ticks[-1]):
+        ticks.append(int(cells[1]))
+errors = [abs((g - got[0]) / 1000 - (t - ticks[0]) / 40.160) for g, t in zip(got[1:count + 1], ticks[1:count + 1])]
+print(f"MIDI against the speaker's time line over {len(errors)} chords: "
+      f"median {statistics.median(errors):.2f} ms, worst {max(errors):.2f} ms")
+PY
+
+keys="$players"
+with=$(PLINKART_ARGS="--no-mouse --seed 7 --midi-port peer --midi-channels players" BENCH_KEYS="$keys" \
+  "$here/idle.sh" "$binary" "$seconds")
+without=$(JACK_DEFAULT_SERVER=none-$$ PLINKART_ARGS="--no-mouse --seed 7" BENCH_KEYS="$keys" \
+  "$here/idle.sh" "$binary" "$seconds")
+echo "five players, MIDI out to a port: ${with#idle: }"
+echo "five players, no live MIDI:       ${without#idle: }"
