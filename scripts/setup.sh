@@ -12,7 +12,7 @@ packages=(
   hershey-fonts-data console-setup-linux
   xvfb xauth xdotool
   midicsv help2man desktop-file-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy
   openbox x11-utils imagemagick  # window tests: a window manager, xwininfo and xprop, screen grabs
   emscripten chromium  # the page's build (scripts/web.sh) and its tests (tests/web)
   firefox-esr webkit2gtk-driver  # the page's tests in Firefox and in WebKitGTK's MiniBrowser

@@ -15,7 +15,10 @@ run() {  # build folder, extra cmake arguments...
   (cd "$root/$dir" && ctest --output-on-failure -j "$jobs")
 }
 
-run build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+echo "== clang-tidy (.clang-tidy: bug-prone and performance checks)"
+run-clang-tidy -p "$root/build" -j "$jobs" -quiet "$root/src/" >"$root/build/clang-tidy.txt" 2>&1 ||
+  { grep -E "(warning|error):" "$root/build/clang-tidy.txt"; echo "clang-tidy: findings above" >&2; exit 1; }
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run build-asan -DCMAKE_BUILD_TYPE=Debug -DPLINKART_SANITIZE=ON
 

@@ -57,7 +57,7 @@ int UsageError(const std::string& message) {
 }
 
 // A key script longer than this is no script anyone wrote for the program.
-constexpr size_t kLargestKeyScriptBytes = 1024 * 1024;
+constexpr size_t kLargestKeyScriptBytes = size_t{1024} * 1024;
 
 // Whether a file can be written there (its folder exists and takes files, and
 // it is not itself a folder); why not, when not. Nothing is created.
@@ -392,7 +392,8 @@ int Run(Options options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// What can still escape is a failed allocation, which is to end the program.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   // A file-size limit (a full disk to the program) and a reader of standard
   // output that went away are errors for the write that meets them to report;
   // by default either signal ends the program without a word, mid-save.

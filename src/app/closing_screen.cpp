@@ -30,6 +30,7 @@ bool ShowClosingScreen(TextSink& out, bool in_page) {
   // A page has no README or command line, and a phone's screen wraps lines:
   // one paragraph a line.
   const std::vector<std::string> page = {
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one paragraph, in two pieces
       "How to draw, play, save and share your songs is told in the help pages (F1). "
       "Draw a song you like and share it with other people: Share gives a link to it.",
       " ",

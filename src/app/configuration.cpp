@@ -49,6 +49,7 @@ struct Entry {
 
 std::vector<Entry> Entries() {
   std::vector<Entry> entries;
+  entries.reserve(kOctaves + kPitchClasses);
   for (int octave = 0; octave < kOctaves; ++octave)
     entries.push_back({&Grid.OctaveFillTable[octave], raster::kPatternCount - 1, "fill pattern 0..11"});
   for (int pitch_class = 1; pitch_class <= kPitchClasses; ++pitch_class)

@@ -118,9 +118,9 @@ void NoteKey() {
 // octave, as the octave command sets it.
 void PlayedNote(const KeyboardNote& note) {
   Grid.CurrentOctave = static_cast<uint8_t>(note.octave);
-  const char key = static_cast<char>(note.pitch_class <= 9 ? '0' + note.pitch_class : 'a' + note.pitch_class - 10);
-  Toolkit.LastKeyChar = static_cast<uint8_t>(key);
-  Toolkit.LastKeyCode = static_cast<uint16_t>(key);
+  const auto key = static_cast<uint8_t>(note.pitch_class <= 9 ? '0' + note.pitch_class : 'a' + note.pitch_class - 10);
+  Toolkit.LastKeyChar = key;
+  Toolkit.LastKeyCode = key;
 }
 
 void Paint() {

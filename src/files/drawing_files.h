@@ -9,7 +9,7 @@ enum DrawingKind { Picture, Template };
 
 // The largest drawing the program writes (120 x 80 notes and the longest flash
 // path) is under 800 KB; anything larger is not one of its drawings.
-constexpr size_t kLargestDrawingBytes = 1024 * 1024;
+constexpr size_t kLargestDrawingBytes = size_t{1024} * 1024;
 
 struct DrawingFileState {
   // The file name (no folder) of the drawing last saved or loaded; "?.???"

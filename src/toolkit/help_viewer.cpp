@@ -22,7 +22,7 @@ constexpr int kLastRow = 23;  // twenty lines a page
 constexpr size_t kLongestLine = 255;
 constexpr size_t kLongestFileName = 12;
 // The help text is a few pages; a file far larger is not it.
-constexpr size_t kLargestHelpBytes = 1024 * 1024;
+constexpr size_t kLargestHelpBytes = size_t{1024} * 1024;
 
 void WaitForKey() {
   while (!Pc().KeyWaiting()) {

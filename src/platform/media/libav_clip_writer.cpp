@@ -344,7 +344,7 @@ void LibavClipWriter::SendSound(int count) {
 }
 
 void LibavClipWriter::Sound(const std::vector<int16_t>& pcm) {
-  for (int16_t sample : pcm) samples_.push_back(sample / 32768.0f);
+  for (int16_t sample : pcm) samples_.push_back(static_cast<float>(sample) / 32768.0f);
   while (static_cast<int>(samples_.size()) >= sound_frame_) SendSound(sound_frame_);
 }
 

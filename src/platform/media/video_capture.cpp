@@ -44,7 +44,7 @@ void ClipCapture::Start(const std::string& path, int picture_width, int picture_
 
 void ClipCapture::Frames(double now_ms, const ClipPicture* picture) {
   const double due = (now_ms - start_ms_) * kClipFramesPerSecond / 1000;
-  for (; writer_ && frames_ <= due; ++frames_) Written(writer_->AddFrame(picture));
+  for (; writer_ && static_cast<double>(frames_) <= due; ++frames_) Written(writer_->AddFrame(picture));
 }
 
 void ClipCapture::Sound(const std::vector<int16_t>& pcm) {
