@@ -113,7 +113,7 @@ class RealTimePlatform final : public Platform, private HostInput {
     // a gap between this chord and the next.
     WaitUntil(
         [&] {
-          return std::min(speaker_.QueuedSeconds() - host_->ChordMarginSeconds(),
+          return std::min(speaker_.QueuedSeconds() - host_->Settings().chord_margin_seconds,
                           (give_up_ms - host_->NowMs()) / 1000);
         },
         false);
@@ -232,9 +232,9 @@ class RealTimePlatform final : public Platform, private HostInput {
   }
 
   // Nothing to do until an event comes, a held-back present is due, or the
-  // speaker's time line needs feeding; IdleWaitMs() at most.
+  // speaker's time line needs feeding; the host's idle wait at most.
   void IdleWait() {
-    int wait_ms = std::min(host_->IdleWaitMs(), speaker_.NextTimeLineWorkMs());
+    int wait_ms = std::min(host_->Settings().idle_wait_ms, speaker_.NextTimeLineWorkMs());
     if (held_back_)
       wait_ms = std::min(wait_ms, static_cast<int>(std::ceil(last_present_ms_ + host_->FrameMs() - host_->NowMs())));
     // Made once, the first time the program waits, so that the first note is

@@ -22,6 +22,18 @@ class VideoCapture;
 namespace raster { class Raster; }
 class MidiPort;
 
+// The numbers that differ from one host to the next, fixed for its life.
+struct RealTimeSettings {
+  // How long an idle key poll may sleep: the program runs this often while nothing happens.
+  int idle_wait_ms;
+  // A chord returns once its sound is queued down to this, so that the next
+  // chord follows without a gap.
+  double chord_margin_seconds;
+  // Silence after a sound is added while less than this is queued, so that
+  // the device never runs dry in a dying tail.
+  double fill_below_seconds;
+};
+
 // What the host hands over as it takes in events.
 class HostInput {
  public:
@@ -62,8 +74,7 @@ class RealTimeHost {
   // Gives the processor back for up to ms milliseconds; an event ends that
   // at once (the caller pumps it). Whether one came.
   virtual bool Wait(int ms, HostInput& input) = 0;
-  // How long an idle key poll may sleep: the program runs this often while nothing happens.
-  virtual int IdleWaitMs() const = 0;
+  virtual const RealTimeSettings& Settings() const = 0;
 
   // Whether the user can see a screen at all: without one no key can come.
   virtual bool HasDisplay() const = 0;
@@ -103,12 +114,6 @@ class RealTimeHost {
   virtual void OpenSound() {}
   // Nothing has sounded for a while: the device may stop costing anything.
   virtual void RestSound() {}
-  // A chord returns once its sound is queued down to this, so that the next
-  // chord follows without a gap.
-  virtual double ChordMarginSeconds() const = 0;
-  // Silence after a sound is added while less than this is queued, so that
-  // the device never runs dry in a dying tail.
-  virtual double FillBelowSeconds() const = 0;
 
   virtual TextSink& Console() = 0;
   // See Platform::Announce.

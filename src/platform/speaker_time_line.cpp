@@ -11,7 +11,7 @@
 namespace {
 
 // Silence after a sound is added a piece this long at a time, while less than
-// the host's FillBelowSeconds() is queued: all of it plays before a note
+// the host's fill_below_seconds is queued: all of it plays before a note
 // typed during the tail, so the pieces are short.
 constexpr int kFillMs = 5;
 constexpr size_t kFillLevels = static_cast<size_t>(kSpeakerLevelsPerSecond) * kFillMs / 1000;
@@ -94,7 +94,7 @@ double SpeakerTimeLine::QueuedSeconds() {
 void SpeakerTimeLine::KeepTimeLine() {
   // A capture's time line goes on in silence, so that its pauses are kept.
   const bool capturing = capture_ || listener_ || midi_out_.writer || midi_capture_.writer;
-  while ((tail_ms_ > 0 || capturing) && QueuedSeconds() < host_.FillBelowSeconds()) {
+  while ((tail_ms_ > 0 || capturing) && QueuedSeconds() < host_.Settings().fill_below_seconds) {
     sound_->AddSilence(kFillLevels);
     Emit(kFillLevels);
     tail_ms_ -= kFillMs;

@@ -66,7 +66,7 @@ class ScriptedHost final : public RealTimeHost {
     s_.Advance(ms);
     return false;
   }
-  int IdleWaitMs() const override { return 50; }
+  const RealTimeSettings& Settings() const override { return settings_; }
   bool HasDisplay() const override { return true; }
   bool ShowRows(const Frame&, int first_row, int end_row, bool whole) override {
     s_.shown.push_back({s_.now_ms, first_row, end_row, whole});
@@ -93,12 +93,11 @@ class ScriptedHost final : public RealTimeHost {
     if (!s_.resting) s_.rested_ms.push_back(s_.now_ms);
     s_.resting = true;
   }
-  double ChordMarginSeconds() const override { return kMarginSeconds; }
-  double FillBelowSeconds() const override { return 0.020; }
   TextSink& Console() override { return console_; }
 
  private:
   Script& s_;
+  const RealTimeSettings settings_{50, kMarginSeconds, 0.020};
   StringSink console_;
 };
 

@@ -26,12 +26,11 @@ namespace {
 // poll sleeps in the event wait for up to a display refresh: a key, the mouse
 // or a close request ends the wait at once, and the program runs at most this
 // often a second while nothing happens.
-constexpr int kIdleWaitMs = 16;
-// A chord returns when this much is left queued, and the silence after a
-// sound is added while less than one device buffer is queued: a buffer taken
-// from a shorter queue is padded with zeros, a gap in a tail still dying away.
-constexpr double kChordMarginSeconds = 0.025;
-constexpr double kFillBelowSeconds = static_cast<double>(SoundDevice::kBufferSamples) / kPcmSamplesPerSecond;
+// A chord returns when 25 ms are left queued, and the silence after a sound
+// is added while less than one device buffer is queued: a buffer taken from a
+// shorter queue is padded with zeros, a gap in a tail still dying away.
+const RealTimeSettings kWindowSettings{16, 0.025,
+                                       static_cast<double>(SoundDevice::kBufferSamples) / kPcmSamplesPerSecond};
 
 // SDL falls back to these when no display can be opened; they show nothing.
 const char* const kInvisibleVideoDrivers[] = {"offscreen", "dummy", "evdev"};
@@ -132,7 +131,7 @@ class WindowHost final : public RealTimeHost {
     return woken;
   }
 
-  int IdleWaitMs() const override { return kIdleWaitMs; }
+  const RealTimeSettings& Settings() const override { return kWindowSettings; }
   bool HasDisplay() const override { return video_; }
 
   // The window opens, at its final size, when a graphics screen is first shown.
@@ -206,8 +205,6 @@ class WindowHost final : public RealTimeHost {
   void RestSound() override {
     if (sound_) sound_->Close();
   }
-  double ChordMarginSeconds() const override { return kChordMarginSeconds; }
-  double FillBelowSeconds() const override { return kFillBelowSeconds; }
 
   TextSink& Console() override { return StandardOutput(); }
 

@@ -16,20 +16,17 @@ namespace {
 // The page draws at most once a display frame.
 constexpr double kFrameMs = 16;
 // Back-to-back key polls mean the program is idle: the page gets control
-// until input comes, which ends the wait at once, or for this long, so that
-// what the program does by the clock (its idle prompts) still happens. Longer
-// than the window's frame: a pass of the idle editor costs a WebAssembly page
-// several times what it costs the window.
-constexpr int kIdleWaitMs = 50;
+// until input comes, which ends the wait at once, or for 50 ms, so that what
+// the program does by the clock (its idle prompts) still happens. Longer than
+// the window's frame: a pass of the idle editor costs a WebAssembly page
+// several times what it costs the window. A chord returns once 40 ms are left
+// queued, and the silence after a sound is added while less than 20 ms is:
+// the page hands the worklet a block at a time.
+const RealTimeSettings kPageSettings{50, 0.040, 0.020};
 // The program runs in the page's thread: work longer than this between two of
 // its waits gives the page back its thread once (each function's first call
 // is compiled then, which makes the first screens long).
 constexpr double kLongestRunMs = 40;
-// A chord returns once this much is left queued, and the silence after a
-// sound is added while less than kFillBelowSeconds is: the page hands the
-// worklet a block at a time.
-constexpr double kChordMarginSeconds = 0.040;
-constexpr double kFillBelowSeconds = 0.020;
 const char* const kCapturePaths[] = {"/tmp/plinkart-capture.wav", "/tmp/plinkart-capture.mid"};
 
 // The page's side of the real-time platform: what it queued of the user's
@@ -57,7 +54,7 @@ class PageHost final : public RealTimeHost {
     waited_ms_ = NowMs();
     return woken;
   }
-  int IdleWaitMs() const override { return kIdleWaitMs; }
+  const RealTimeSettings& Settings() const override { return kPageSettings; }
   bool HasDisplay() const override { return true; }
 
   // The canvas holds the picture at its own size; the page scales it.
@@ -120,8 +117,6 @@ class PageHost final : public RealTimeHost {
   void QueueSound(const std::vector<int16_t>& pcm) override { page::PlaySound(pcm); }
   void OpenSound() override { page::WakeSound(); }
   void RestSound() override { page::RestSound(); }
-  double ChordMarginSeconds() const override { return kChordMarginSeconds; }
-  double FillBelowSeconds() const override { return kFillBelowSeconds; }
 
   TextSink& Console() override { return console_; }
   void Announce(const std::string& text, bool asking) override { page::Announce(text, asking); }
