@@ -111,6 +111,8 @@ xdotool key F1
 await_colour helpclick 9,8 "170 0 0" ! || fail "F1 did not show the help page"
 xdotool mousemove --window "$window_id" 84 50 click 1  # cell (6, 4)
 xdotool key Escape
+# The editor is back once its red dot is: a click from then on is the editor's.
+await_colour helpclick 9,8 "170 0 0" || fail "Esc did not leave the help page"
 xdotool mousemove --window "$window_id" 114 50 click 1  # cell (8, 4)
 await_colour helpclick 114,50 "170 0 0" || fail "the click after the help page painted nothing"
 [ "$(colour_at helpclick 84,50)" = "0 0 0" ] || fail "the click made on the help page painted a dot"

@@ -9,7 +9,14 @@ import { canvasMatches, lacks, pagePointOf, programShown, runHeadless, servedInB
 
 const context = servedInBrowser({ touchScreen: true });
 const seed = 3;
-const [dropped, kept] = [[84, 50], [114, 50]];
+// Cells (6, 20) and (8, 20), below the notices that may lie over the top of the picture.
+const [dropped, kept] = [[84, 274], [114, 274]];
+
+// Waits until cell (1, 1), painted red by Draw mode, shows (or no longer shows).
+const redDotShown = (page, shown) => page.waitForFunction((shown) => {
+  const [red] = Plinkart.canvas.getContext("2d").getImageData(9, 8, 1, 1).data;
+  return (red === 170) === shown;
+}, { timeout: 15000 }, shown);
 
 const sizes = [
   { name: "a desktop, clicked", viewport: { width: 1280, height: 900 }, touch: false },
@@ -28,6 +35,9 @@ for (const size of sizes) {
     const press = (key) => page.keyboard.press(key);
     const click = async ([x, y]) => {
       const point = await pagePointOf(page, x, y);
+      // The tap lands on the picture, where the program takes it as a click.
+      assert.ok(await page.evaluate(({ x, y }) => Plinkart.stage.contains(document.elementFromPoint(x, y)), point),
+                `(${x}, ${y}) is not on the picture`);
       if (size.touch) await page.touchscreen.tap(point.x, point.y);
       else await page.mouse.click(point.x, point.y);
     };
@@ -35,12 +45,12 @@ for (const size of sizes) {
     await page.waitForFunction(() => document.getElementById("spoken").textContent.startsWith("Draw"), { timeout: 15000 });
     await press("F1");
     // The page's help differs from the desktop's: it shows once the red dot Draw painted is gone.
-    await page.waitForFunction(() => {
-      const [red] = Plinkart.canvas.getContext("2d").getImageData(9, 8, 1, 1).data;
-      return red !== 170;
-    }, { timeout: 15000 });
+    await redDotShown(page, false);
     await click(dropped);
     await press("Escape");
+    // The editor is back once its red dot is: the help page has closed, and a
+    // click from now on is the editor's.
+    await redDotShown(page, true);
     await click(kept);
     const differing = await canvasMatches(page, path.join(headless, "after.png"));
     assert.equal(differing, 0, `${differing} pixels differ from ${headless}/after.png`);
