@@ -20,6 +20,7 @@ start_window() {  # folder, options...
   (cd "$work/$folder" && exec "$binary" --seed 7 "$@" >out.txt 2>err.txt) &
   program_pid=$!
   wait_for_window 400 "$folder" "$work/$folder/err.txt"
+  wait_until_listening "$work/$folder"
 }
 
 end_window() {  # folder

@@ -62,6 +62,7 @@ play_and_stop() {  # case channels stop
     >out.txt 2>err.txt) &
   program_pid=$!
   wait_for_window 400 "$1" "$dir/err.txt"
+  wait_until_listening "$dir"
   xdotool key --delay 100 5 Right 7 Right 9 Down a F5 F5 F6
   retry 300 at_least "$dir" 40 || fail "$1: the notes did not arrive: $(cat "$dir/err.txt")"
   case "$3" in
@@ -104,8 +105,9 @@ retry 100 grep -q ready "$dir/keys.txt" || fail "midi-in: the test's MIDI client
 (cd "$dir" && exec "$binary" --no-mouse --seed 7 --midi-in keys >out.txt 2>err.txt) &
 program_pid=$!
 wait_for_window 400 midi-in "$dir/err.txt"
+wait_until_listening "$dir"
 # Whether a screenshot of the window (Ctrl-F5) equals the headless one $1.
-shots=0
+shots=$(ls "$dir"/*.png | wc -l)
 shows() {
   xdotool key ctrl+F5
   shots=$((shots + 1))

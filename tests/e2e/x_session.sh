@@ -71,3 +71,15 @@ wait_for_window() {
   retry "$1" find_window || fail "$2: no window named Plinkart within $(($1 / 10)) s: $(cat "$3" 2>/dev/null)"
   retry 50 xdotool windowfocus --sync "$window_id" >/dev/null 2>&1 || fail "$2: cannot focus the window"
 }
+
+# The window shows before the editor reads keys, and keys sent earlier are
+# lost. Once a screenshot key (Ctrl-F5) is answered in the program's folder,
+# the editor is listening. Leaves a screenshot there.
+wait_until_listening() {  # folder
+  local i
+  for ((i = 0; i < 40; ++i)); do
+    xdotool key ctrl+F5
+    retry 5 bash -c "ls '$1'/plinkart-*.png >/dev/null 2>&1" && return 0
+  done
+  fail "$1: the program never answered Ctrl-F5"
+}
