@@ -11,7 +11,7 @@
 #include "grid/song_grid.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/machine.h"
-#include "platform/png_file.h"
+#include "platform/files/png_file.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ foreach(font IN ITEMS ${PLINKART_BITMAP_FONT} ${PLINKART_SMALL_FONT} ${PLINKART_
   endif()
 endforeach()
 
-add_executable(plinkart_fontgen tools/fontgen/fontgen.cpp src/platform/cp437.cpp)
+add_executable(plinkart_fontgen tools/fontgen/fontgen.cpp src/platform/pc/cp437.cpp)
 target_include_directories(plinkart_fontgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 set(font_dir ${CMAKE_BINARY_DIR}/fonts)

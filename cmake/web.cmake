@@ -9,22 +9,25 @@
 include(cmake/fonts.cmake)
 target_link_options(plinkart_fontgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1)
 
-file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX "/src/platform/sdl/|/src/platform/web/|/src/platform/media/libav_|/src/platform/midi/rtmidi_|/src/main\\.cpp$|/src/web_main\\.cpp$")
-file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
+include(cmake/sources.cmake)
 # The desktop's files that the page's stand-ins replace (the headers say so):
 # web/png_stand_in.cpp for png_file.cpp (no PNG library: the canvas makes the
 # page's pictures), web/wav_file.cpp for audio/wav_writer.cpp (no libsndfile:
 # a mono WAV file needs only its header).
-set(PAGE_STANDS_IN_FOR src/platform/png_file.cpp src/platform/audio/wav_writer.cpp)
+set(PAGE_STANDS_IN_FOR src/platform/files/png_file.cpp src/platform/audio/wav_writer.cpp)
 list(TRANSFORM PAGE_STANDS_IN_FOR PREPEND ${CMAKE_SOURCE_DIR}/)
 list(REMOVE_ITEM CORE_SOURCES ${PAGE_STANDS_IN_FOR})
+set(WEB_SOURCES ${PAGE_SOURCES})
 
 # Built for size: the page's bytes are what a visitor on a phone waits for.
 # The sound is made thousands of times a second and stays built for speed
-# (emcc's -Os also stops inlining: the demo took twice the time).
+# (emcc's -Os also stops inlining: the demo took twice the time), as do the
+# page's rows turned into RGBA and the headless machine the tests run.
+set(SPEED_SOURCES ${PLATFORM_AUDIO_SOURCES} ${MUSIC_SOURCES} ${PLATFORM_HEADLESS_SOURCES}
+    src/platform/web/web_platform.cpp)
+list(TRANSFORM SPEED_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 set(SIZE_SOURCES ${CORE_SOURCES} ${WEB_SOURCES})
-list(FILTER SIZE_SOURCES EXCLUDE REGEX "/src/platform/audio/|/src/music/|/src/platform/headless/|/web_speaker\\.cpp$|/web_platform\\.cpp$")
+list(REMOVE_ITEM SIZE_SOURCES ${SPEED_SOURCES})
 set_source_files_properties(${SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 # Exceptions carry errors and the close of the program through the core, from
 # where they are thrown to the few places that catch them. Only the files that

@@ -14,13 +14,13 @@
 #include <sstream>
 
 #include "app/platform_run.h"
-#include "platform/dos_files.h"
+#include "platform/pc/dos_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/media/libav_clip_writer.h"
 #include "platform/media/video_capture.h"
 #include "platform/midi/rtmidi_port.h"
-#include "platform/printer_port.h"
-#include "platform/sdl/window_platform.h"
+#include "platform/pc/printer_port.h"
+#include "platform/window/window_platform.h"
 #include "toolkit/print_preview.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "files/drawing_folder.h"
 #include "files/file_chooser.h"
 #include "grid/song_grid.h"
-#include "platform/file_paths.h"
+#include "platform/files/file_paths.h"
 #include "platform/machine.h"
-#include "platform/numbered_file.h"
-#include "platform/printer_port.h"
+#include "platform/files/numbered_file.h"
+#include "platform/pc/printer_port.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
 #include "toolkit/print_preview.h"
@@ -62,8 +62,6 @@ void OfferPrintedPage(const std::vector<uint8_t>& stream) {
 // command line is (as the last visit's drawing is), and played until the
 // visitor acts. calm: the visitor asks for less motion.
 extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int calm) {
-  // The page's file system reports a mask that would make every file unreadable.
-  umask(022);
   // The drawing folder and plinka.cfg live in the user's home of the page's file system.
   chdir("/home/web_user");
   WebOptions options;

@@ -10,7 +10,7 @@
 #include "grid/song_grid.h"
 #include "music/flash_path.h"
 #include "music/players.h"
-#include "platform/file_paths.h"
+#include "platform/files/file_paths.h"
 #include "platform/machine.h"
 #include "platform/quoted_text.h"
 #include "platform/text_sink.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "files/drawing_files.h"
-#include "platform/file_paths.h"
+#include "platform/files/file_paths.h"
 #include "platform/machine.h"
 #include "platform/text_sink.h"
 #include "toolkit/data_folder.h"

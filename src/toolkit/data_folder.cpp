@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/file_paths.h"
+#include "platform/files/file_paths.h"
 
 namespace {
 

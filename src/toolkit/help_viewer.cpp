@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "platform/pc/dos_files.h"
 #include "platform/machine.h"
 #include "toolkit/display.h"
 #include "toolkit/keyboard.h"

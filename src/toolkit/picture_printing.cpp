@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/machine.h"
-#include "platform/printer_port.h"
+#include "platform/pc/printer_port.h"
 #include "toolkit/random.h"
 #include "toolkit/toolkit_settings.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/files/png_file.h"
 
 // The largest page shown: two 11-inch sheets of fanfold paper (two prints of
 // the whole screen), on a wide-carriage printer's 13.6 inches.

@@ -1,6 +1,6 @@
 #include "toolkit/speak_cue.h"
 
-#include "platform/dos_files.h"
+#include "platform/pc/dos_files.h"
 #include "toolkit/beep.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/toolkit_settings.h"

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/dos_files.h"
-#include "platform/file_paths.h"
+#include "platform/pc/dos_files.h"
+#include "platform/files/file_paths.h"
 #include "platform/text_sink.h"
 #include "toolkit/clock.h"
 #include "toolkit/display.h"

@@ -18,7 +18,7 @@
 #include "platform/audio/speaker_sound.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/media/libav_clip_writer.h"
-#include "platform/png_file.h"
+#include "platform/files/png_file.h"
 #include "platform/raster/raster.h"
 #include "test_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/files/png_file.h"
 
 struct ProgramRun {
   int exit_code = -1;

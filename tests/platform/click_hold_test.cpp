@@ -1,4 +1,4 @@
-#include "platform/click_hold.h"
+#include "platform/pc/click_hold.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/file_paths.h"
+#include "platform/files/file_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/dos_files.h"
+#include "platform/pc/dos_files.h"
 #include "test_support.h"
 
 namespace {

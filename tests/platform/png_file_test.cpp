@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "platform/files/png_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,14 +1,14 @@
 // The real-time platform's rules, with a host whose clock, events and sound
 // queue the test drives: no screen, no device, no sleep. Each rule here is one
 // the window and the page both rely on.
-#include "platform/real_time_platform.h"
+#include "platform/realtime/real_time_platform.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
 
-#include "platform/click_hold.h"
+#include "platform/pc/click_hold.h"
 #include "platform/raster/raster.h"
 
 namespace {

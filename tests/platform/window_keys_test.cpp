@@ -1,4 +1,4 @@
-#include "platform/window_keys.h"
+#include "platform/realtime/window_keys.h"
 
 #include <gtest/gtest.h>
 

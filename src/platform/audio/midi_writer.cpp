@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/pending_file.h"
+#include "platform/files/pending_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/audio/speaker_sound.h"
-#include "platform/pending_file.h"
+#include "platform/files/pending_file.h"
 
 struct WavWriter::Impl {
   std::optional<PendingFile> file;

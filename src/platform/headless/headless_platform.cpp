@@ -7,7 +7,7 @@
 
 #include "platform/audio/midi_writer.h"
 #include "platform/audio/speaker_sound.h"
-#include "platform/png_file.h"
+#include "platform/files/png_file.h"
 #include "platform/raster/raster.h"
 
 namespace {

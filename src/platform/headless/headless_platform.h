@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/click_hold.h"
+#include "platform/pc/click_hold.h"
 #include "platform/headless/key_script.h"
 #include "platform/media/clip_writer.h"
-#include "platform/mouse_driver.h"
+#include "platform/pc/mouse_driver.h"
 #include "platform/platform.h"
 
 class MidiWriter;

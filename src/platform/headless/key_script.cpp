@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/cp437.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/pc_keys.h"
 #include "platform/quoted_text.h"
 
 namespace {

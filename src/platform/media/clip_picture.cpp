@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "platform/media/clip_writer.h"
-#include "platform/picture_layout.h"
+#include "platform/pc/picture_layout.h"
 
 bool HasEnding(const std::string& path, const std::string& ending) {
   return path.size() >= ending.size() &&

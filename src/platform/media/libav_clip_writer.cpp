@@ -18,7 +18,7 @@ extern "C" {
 
 #include "platform/audio/speaker_sound.h"
 #include "platform/media/clip_writer.h"
-#include "platform/pending_file.h"
+#include "platform/files/pending_file.h"
 #include "platform/raster/raster.h"
 
 namespace {

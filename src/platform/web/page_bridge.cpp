@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 // Each function below runs in the page; Plinkart is the page's object (web.js).
 // clang-format off

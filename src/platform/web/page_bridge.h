@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_layout.h"
-#include "platform/png_file.h"
+#include "platform/pc/picture_layout.h"
+#include "platform/files/png_file.h"
 
 namespace page {
 

@@ -2,7 +2,7 @@
 // screenshots (Ctrl-F5). Nothing in the page asks for a PNG file here.
 #include <stdexcept>
 
-#include "platform/png_file.h"
+#include "platform/files/png_file.h"
 
 namespace {
 

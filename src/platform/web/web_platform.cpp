@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/driver_pointer.h"
-#include "platform/picture_layout.h"
+#include "platform/pc/driver_pointer.h"
+#include "platform/pc/picture_layout.h"
 #include "platform/raster/raster.h"
-#include "platform/real_time_platform.h"
+#include "platform/realtime/real_time_platform.h"
 #include "platform/web/page_bridge.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/mouse_driver.h"
+#include "platform/pc/mouse_driver.h"
 
 #include <algorithm>
 #include <utility>

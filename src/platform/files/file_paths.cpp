@@ -1,4 +1,4 @@
-#include "platform/file_paths.h"
+#include "platform/files/file_paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

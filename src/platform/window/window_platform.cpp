@@ -1,4 +1,4 @@
-#include "platform/sdl/window_platform.h"
+#include "platform/window/window_platform.h"
 
 #include <SDL.h>
 
@@ -11,14 +11,14 @@
 #include <thread>
 
 #include "platform/audio/speaker_sound.h"
-#include "platform/png_file.h"
+#include "platform/files/png_file.h"
 #include "platform/raster/raster.h"
-#include "platform/numbered_file.h"
-#include "platform/real_time_platform.h"
-#include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/sdl_screen.h"
-#include "platform/sdl/sdl_speaker.h"
-#include "platform/sdl/x11_display.h"
+#include "platform/files/numbered_file.h"
+#include "platform/realtime/real_time_platform.h"
+#include "platform/window/sdl_keys.h"
+#include "platform/window/sdl_screen.h"
+#include "platform/window/sdl_speaker.h"
+#include "platform/window/x11_display.h"
 
 namespace {
 

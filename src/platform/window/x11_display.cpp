@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_display.h"
+#include "platform/window/x11_display.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "platform/pc_keys.h"
+#include "platform/pc/pc_keys.h"
 
 #include <cctype>
 

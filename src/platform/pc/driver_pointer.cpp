@@ -1,4 +1,4 @@
-#include "platform/driver_pointer.h"
+#include "platform/pc/driver_pointer.h"
 
 #include <algorithm>
 

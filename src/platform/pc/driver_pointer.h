@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "platform/picture_layout.h"
+#include "platform/pc/picture_layout.h"
 
 constexpr int kDriverPointerWidth = 10;
 constexpr int kDriverPointerHeight = 17;

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "platform/picture_layout.h"
+#include "platform/pc/picture_layout.h"
 #include "platform/raster/raster.h"
-#include "platform/real_time_platform.h"
+#include "platform/realtime/real_time_platform.h"
 
 class WindowScreen {
  public:

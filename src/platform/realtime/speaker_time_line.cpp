@@ -1,11 +1,11 @@
-#include "platform/speaker_time_line.h"
+#include "platform/realtime/speaker_time_line.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "platform/media/video_capture.h"
 #include "platform/platform.h"
-#include "platform/real_time_platform.h"
+#include "platform/realtime/real_time_host.h"
 #include "platform/text_sink.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/dos_files.h"
+#include "platform/pc/dos_files.h"
 
 #include <fcntl.h>
 #include <strings.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_paths.h"
-#include "platform/pending_file.h"
+#include "platform/files/file_paths.h"
+#include "platform/files/pending_file.h"
 
 namespace {
 

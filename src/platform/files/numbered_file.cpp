@@ -1,4 +1,4 @@
-#include "platform/numbered_file.h"
+#include "platform/files/numbered_file.h"
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/window_keys.h"
+#include "platform/realtime/window_keys.h"
 
 // The key's name as WindowKeyboard::KeyDown takes it; "" for a key without one.
 std::string KeyName(const SDL_Keysym& key);

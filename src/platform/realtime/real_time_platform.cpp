@@ -1,4 +1,4 @@
-#include "platform/real_time_platform.h"
+#include "platform/realtime/real_time_platform.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,13 +6,13 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/click_hold.h"
-#include "platform/driver_pointer.h"
+#include "platform/pc/click_hold.h"
+#include "platform/pc/driver_pointer.h"
 #include "platform/media/video_capture.h"
 #include "platform/midi/midi_port.h"
-#include "platform/mouse_driver.h"
+#include "platform/pc/mouse_driver.h"
 #include "platform/raster/raster.h"
-#include "platform/speaker_time_line.h"
+#include "platform/realtime/speaker_time_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_speaker.h"
+#include "platform/window/sdl_speaker.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "platform/printer_port.h"
+#include "platform/pc/printer_port.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,26 +1,20 @@
-// The platform of a machine that runs in real time: the window (sdl/) and the
-// web page (web/). Everything but the machine itself is kept here once: keys
-// through the PC key table, the mouse driver and the click hold, the waits and
-// the idle wait, the speaker's time line and presenting the rows that changed.
-// A host (RealTimeHost) is what touches SDL or the browser: it takes in
-// events, sleeps, tells the time, puts rows of the picture on the screen and
-// queues PCM on the sound device.
+// The host of a real-time machine: what alone touches SDL or the browser. It
+// takes in events, sleeps, tells the time, puts rows of the picture on the
+// screen and queues PCM on the sound device; the real-time platform
+// (real_time_platform.h) and the speaker's time line keep every rule above it.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/picture_layout.h"
+#include "platform/pc/picture_layout.h"
 #include "platform/platform.h"
-#include "platform/window_keys.h"
+#include "platform/realtime/window_keys.h"
 
-class VideoCapture;
 namespace raster { class Raster; }
-class MidiPort;
 
 // The numbers that differ from one host to the next, fixed for its life.
 struct RealTimeSettings {
@@ -122,19 +116,3 @@ class RealTimeHost {
   // The run has ended.
   virtual void Finish() {}
 };
-
-struct RealTimeOptions {
-  AdapterAnswer adapter;
-  bool mouse = true;
-  std::optional<uint32_t> seed;
-  std::string midi_out_path;  // every chord of the run into this MIDI file
-  VideoCapture* video_capture = nullptr;  // Ctrl-F8's, kept by the caller; none: the key does nothing
-  // The machine's live MIDI port (none: the machine has none), what it is
-  // connected to at the start, and whether the command line named each port
-  // (the configuration's are taken for the others).
-  std::shared_ptr<MidiPort> midi;
-  MidiSettings midi_settings;
-  bool midi_output_given = false, midi_input_given = false, midi_channels_given = false;
-};
-
-std::unique_ptr<Platform> MakeRealTimePlatform(std::unique_ptr<RealTimeHost> host, const RealTimeOptions& options);

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_screen.h"
+#include "platform/window/sdl_screen.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/driver_pointer.h"
-#include "platform/sdl/x11_display.h"
+#include "platform/pc/driver_pointer.h"
+#include "platform/window/x11_display.h"
 
 namespace {
 

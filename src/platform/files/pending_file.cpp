@@ -1,4 +1,4 @@
-#include "platform/pending_file.h"
+#include "platform/files/pending_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,9 +8,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_paths.h"
+#include "platform/files/file_paths.h"
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// emscripten's file system starts with a mask of 0777, under which every file
+// the program writes would be unreadable; a shell's usual mask is set before
+// main, for the page and the build for node alike (every written file comes
+// through here).
+[[maybe_unused]] const mode_t kUsualMask = umask(022);
+#endif
 
 // The permissions the file had, or those a new file gets under the umask.
 mode_t PermissionsFor(const std::string& path) {

@@ -1,7 +1,7 @@
-#include "platform/window_keys.h"
+#include "platform/realtime/window_keys.h"
 
-#include "platform/cp437.h"
-#include "platform/pc_keys.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/pc_keys.h"
 
 namespace {
 

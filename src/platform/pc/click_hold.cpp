@@ -1,4 +1,4 @@
-#include "platform/click_hold.h"
+#include "platform/pc/click_hold.h"
 
 std::optional<Click> ClickHold::Read() {
   if (waited_ms_ && *waited_ms_ >= hold_ms_) {

@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "platform/files/png_file.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/pending_file.h"
+#include "platform/files/pending_file.h"
 #include "platform/raster/raster.h"
 
 namespace {
