@@ -194,13 +194,23 @@ void HeadlessPlatform::TakeFrames(int64_t until_ticks) {
       continue;
     }
     if (!clips_open_) OpenClips();
-    if (!shown) {
-      Written(*clip_, clip_->AddFrame(nullptr));
-      continue;
-    }
-    const ClipPicture picture{screen_->Width(), screen_->Height(), &screen_->Pixels(), screen_->GetPalette()};
-    Written(*clip_, clip_->AddFrame(&picture));
+    HoldFrame();
   }
+}
+
+void HeadlessPlatform::HoldFrame() {
+  PassHeldFrame();
+  frame_held_ = true;
+  held_shown_ = screen_ != nullptr && screen_->Active();
+  if (!held_shown_) return;
+  held_pixels_ = screen_->Pixels();
+  held_ = ClipPicture{screen_->Width(), screen_->Height(), &held_pixels_, screen_->GetPalette()};
+}
+
+void HeadlessPlatform::PassHeldFrame() {
+  if (!frame_held_) return;
+  frame_held_ = false;
+  Written(*clip_, clip_->AddFrame(held_shown_ ? &held_ : nullptr));
 }
 
 void HeadlessPlatform::OpenClips() {
@@ -293,6 +303,12 @@ void HeadlessPlatform::Finish() {
   // A run too short for one frame still has one.
   if (frames_ == 0) TakeFrames(1);
   if (!clips_open_) OpenClips();
+  // The last frame shows the screen as the run leaves it, if it still shows one.
+  if (frame_held_ && screen_ != nullptr && screen_->Active()) {
+    frame_held_ = false;
+    HoldFrame();
+  }
+  PassHeldFrame();
   PassSound();
   if (wav_) wav_->Close();
   for (ClipWriter* writer : {clip_.get(), sound_file_.get()})

@@ -111,6 +111,10 @@ class HeadlessPlatform : public Platform {
   // or the end); until then blank frames are counted and the sound is kept.
   // The compressed sound file opens with it, or alone with the first sound.
   void TakeFrames(int64_t until_ticks);
+  // Each frame is held until the next one comes, so that the last one shows
+  // the screen as the run ends it (what was drawn in its final moments).
+  void HoldFrame();
+  void PassHeldFrame();
   void OpenClips();
   void PassSound();
   // Throws the writer's error when it has failed.
@@ -118,6 +122,9 @@ class HeadlessPlatform : public Platform {
   bool clips_open_ = false;
   std::unique_ptr<ClipWriter> clip_, sound_file_;
   int64_t frames_ = 0, blank_frames_ = 0;
+  bool frame_held_ = false, held_shown_ = false;
+  ClipPicture held_;
+  std::vector<uint8_t> held_pixels_;
   std::vector<int16_t> early_sound_;
   std::optional<uint32_t> seed_;
   std::unique_ptr<MidiWriter> midi_;
