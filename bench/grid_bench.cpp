@@ -9,9 +9,9 @@
 #include "app/startup.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
+#include "platform/files/png_file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/machine.h"
-#include "platform/files/png_file.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ struct GridScreen {
     for (int column = 1; column <= columns; ++column)
       for (int row = 1; row <= rows; ++row) {
         const int note = 1 + (column * 7 + row * 5) % 60;
-        Cell(column, row) = labels ? GridCell{static_cast<int8_t>(note), -1, 0} : GridCell{-1, static_cast<int8_t>(note), 1};
+        Cell(column, row) =
+            labels ? GridCell{static_cast<int8_t>(note), -1, 0} : GridCell{-1, static_cast<int8_t>(note), 1};
       }
   }
   ~GridScreen() { Gfx().CloseGraph(); }
@@ -42,7 +43,9 @@ void RedrawWholeGrid(benchmark::State& state) {
   state.SetLabel(state.range(2) ? "template labels" : "painted");
 }
 BENCHMARK(RedrawWholeGrid)
+    // clang-format off
     ->Args({40, 30, 0})->Args({40, 30, 1})->Args({120, 80, 0})->Args({120, 80, 1})
+    // clang-format on
     ->Unit(benchmark::kMillisecond);
 
 // Filling the whole screen from its middle, in pixels per second.

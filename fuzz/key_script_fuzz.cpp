@@ -8,7 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     ParseKeyScript(std::string(reinterpret_cast<const char*>(data), size));
-  } catch (const KeyScriptError&) {
-  }
+  } catch (const KeyScriptError&) {}
   return 0;
 }

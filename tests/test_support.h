@@ -39,9 +39,8 @@ struct ScratchFolder {
   ScratchFolder() {
     static int counter = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = std::filesystem::temp_directory_path() /
-           ("plinkart-test-" + std::to_string(getpid()) + "-" + (info ? info->name() : "run") + "-" +
-            std::to_string(++counter));
+    path = std::filesystem::temp_directory_path() / ("plinkart-test-" + std::to_string(getpid()) + "-" +
+                                                     (info ? info->name() : "run") + "-" + std::to_string(++counter));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     std::filesystem::current_path(path);

@@ -179,10 +179,9 @@ void ResizeGrid() {
     int rows = 0, columns = 0;
     if (!AskNumber(2, "How many rows do you want (1-" + NumberToText(80) + ") ? [" + NumberToText(Grid.RowCount) + "] ",
                    1, 80, rows) ||
-        !AskNumber(3,
-                   "How many columns do you want (1-" + NumberToText(120) + ") ? [" +
-                       NumberToText(Grid.ColumnCount) + "] ",
-                   1, 120, columns))
+        !AskNumber(
+            3, "How many columns do you want (1-" + NumberToText(120) + ") ? [" + NumberToText(Grid.ColumnCount) + "] ",
+            1, 120, columns))
       return;
     Grid.RowCount = static_cast<int8_t>(rows);
     Grid.ColumnCount = static_cast<int8_t>(columns);
@@ -277,6 +276,7 @@ using Command = void (*)();
 
 const std::map<uint16_t, Command>& CommandTable() {
   static const std::map<uint16_t, Command> table = {
+      // clang-format off
       {kRightCode, [] { MoveCursor(+1, 0); }},  {kLeftCode, [] { MoveCursor(-1, 0); }},
       {kUpCode, [] { MoveCursor(0, -1); }},     {kDownCode, [] { MoveCursor(0, +1); }},
       {kPgUpCode, [] { MoveCursor(+1, -1); }},  {kPgDnCode, [] { MoveCursor(+1, +1); }},
@@ -297,6 +297,7 @@ const std::map<uint16_t, Command>& CommandTable() {
       {kF8Code, ReplaceColour},
       {kF9Code, ToggleFlashRecording}, {kShiftF9Code, RemoveFlashCell}, {kCtrlF9Code, ToggleFlashPlayback},
       {kF10Code, EraseScreen},
+      // clang-format on
   };
   return table;
 }

@@ -103,8 +103,7 @@ void OptionsMenu() {
   int item = 1;
   for (;;) {
     DrawPointer(item, kPointerColour);
-    while (!Toolkit.QuitRequested && !Pc().KeyWaiting()) {
-    }
+    while (!Toolkit.QuitRequested && !Pc().KeyWaiting()) {}
     if (Toolkit.QuitRequested) break;
     ReadKeyCode();
     Toolkit.SettingsChanged = true;

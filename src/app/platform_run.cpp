@@ -6,8 +6,8 @@
 #include "platform/text_sink.h"
 
 int RunOnPlatform(const std::function<std::unique_ptr<Platform>()>& make,
-                  const std::function<std::string(Platform&)>& picture,
-                  const std::function<int(int code)>& finished, const ShowOptions& show) {
+                  const std::function<std::string(Platform&)>& picture, const std::function<int(int code)>& finished,
+                  const ShowOptions& show) {
   try {
     const std::unique_ptr<Platform> platform = make();
     const int code = RunProgram(*platform, picture(*platform), show);

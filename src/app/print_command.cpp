@@ -26,8 +26,7 @@ void PrintDrawing(PrintMode mode) {
     return "Cannot print to " + name + ": " + Printer().Error() + ". Press a key ";
   };
   std::string text = message(Printer().Path());
-  if (Gfx().TextWidth(text) > Display.BoxRight - Display.BoxLeft)
-    text = message(FileNameOf(Printer().Path()));
+  if (Gfx().TextWidth(text) > Display.BoxRight - Display.BoxLeft) text = message(FileNameOf(Printer().Path()));
   PromptText(1, 10, 10, text);
   Toolkit.QuitRequested = false;  // Esc here only closes the message
 }

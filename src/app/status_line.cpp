@@ -25,8 +25,8 @@ std::string Cut(const std::string& text) { return text.substr(0, kStatusLength);
 }  // namespace
 
 void ComposeStatusLine() {
-  std::string text = Cut(std::string(ModeNames[Grid.EditMode]) + " " +
-                         ColourName(Grid.NoteColourTable[Grid.CurrentPitchClass]));
+  std::string text =
+      Cut(std::string(ModeNames[Grid.EditMode]) + " " + ColourName(Grid.NoteColourTable[Grid.CurrentPitchClass]));
   text = Cut(text + (Flash.FlashRecording ? " FLASH " : " "));
   text += "Tempo: " + NumberToText(RoundHalfAway(Timing.Tempo * 100)) + " Trans " +
           NumberToText(RoundHalfAway(Timing.Trans * 10)) + " " + DrawingFiles.CurrentFileName;

@@ -14,8 +14,8 @@
 #include "grid/song_grid.h"
 #include "music/calibration.h"
 #include "music/flash_path.h"
-#include "platform/pc/dos_files.h"
 #include "platform/files/file_paths.h"
+#include "platform/pc/dos_files.h"
 #include "toolkit/beep.h"
 #include "toolkit/program_records.h"
 #include "toolkit/prompt_box.h"
@@ -125,7 +125,8 @@ FlashNodes ReadPath(const std::vector<std::string>& lines, size_t first) {
     const std::vector<std::string> words = WordsOf(lines[i]);
     for (size_t w = 0; w < words.size(); w += 2) {
       const int column = TextToNumber(words[w]), row = TextToNumber(Word(words, w + 1));
-      if (InGrid(column, row) && path.size() < kLongestFlashPath) path.push_back({static_cast<uint8_t>(column), static_cast<uint8_t>(row)});
+      if (InGrid(column, row) && path.size() < kLongestFlashPath)
+        path.push_back({static_cast<uint8_t>(column), static_cast<uint8_t>(row)});
     }
   }
   return path;

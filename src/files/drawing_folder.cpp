@@ -59,10 +59,8 @@ std::vector<std::string> CopyIntoFolder(const std::string& from, const std::vect
     if (!FindStoredName(name).empty()) continue;
     std::string bytes, reason = ReadWholeFile(JoinPath(from, name), bytes);
     if (reason.empty()) reason = WriteWholeFile(JoinPath(kDrawingFolder, name), bytes);
-    if (reason.empty())
-      copied.push_back(name);
-    else
-      Complain(JoinPath(from, name) + " could not be copied into the drawing folder: " + reason);
+    if (reason.empty()) copied.push_back(name);
+    else Complain(JoinPath(from, name) + " could not be copied into the drawing folder: " + reason);
   }
   return copied;
 }
@@ -106,7 +104,8 @@ std::string TypeableFileName(const std::string& name, const std::string& ending,
   const std::string base = EndsWithAnyCase(name, ending) ? name.substr(0, name.size() - ending.size()) : name;
   std::string typeable;
   for (const char c : base) {
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool kept =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (kept && typeable.size() < kTypeableLength) typeable += c;
   }
   return (typeable.empty() ? fallback.substr(0, kTypeableLength) : typeable) + Lower(ending);

@@ -47,16 +47,13 @@ void DrawShapeOutline(int x, int y) {
   raster::Raster& gfx = Gfx();
   const int d = Grid.DotSize;
   switch (Grid.DotShape) {
-    case Square:
-      gfx.Rectangle(x - d, y - d, x + d, y + d);
-      break;
+    case Square: gfx.Rectangle(x - d, y - d, x + d, y + d); break;
     case Triangle:
       gfx.Line(x - d, y + d, x, y - d);
       gfx.Line(x, y - d, x + d, y + d);
       gfx.Line(x + d, y + d, x - d, y + d);
       break;
-    default:
-      gfx.Circle(x, y, d);
+    default: gfx.Circle(x, y, d);
   }
 }
 
@@ -73,7 +70,9 @@ constexpr int kPointerNear = 100;
 constexpr int kMarkColour = 12;
 
 // The part of the cell's square that ClearCellSquare clears.
-bool InsideSquare(int px, int py, int x, int y, int d) { return std::abs(px - x) <= d && py >= y - d && py <= y + d + 1; }
+bool InsideSquare(int px, int py, int x, int y, int d) {
+  return std::abs(px - x) <= d && py >= y - d && py <= y + d + 1;
+}
 
 // Puts back what the star covered outside its cell, where the star still shows.
 void RemoveMarkInk() {

@@ -10,7 +10,7 @@ PROGRAM_RECORD(GridHistoryState, History);
 namespace {
 
 GridLayout CurrentLayout() {
-  return {Grid.ColumnCount, Grid.RowCount, Grid.DotSize,    Grid.ColumnGap,
+  return {Grid.ColumnCount, Grid.RowCount,   Grid.DotSize,   Grid.ColumnGap,
           Grid.RowGap,      Grid.LabelShift, Grid.MarkScale, Grid.DotShape};
 }
 
@@ -59,8 +59,7 @@ GridStepDone Take(std::vector<GridStep>& from, std::vector<GridStep>& to) {
 
 bool operator==(const GridLayout& a, const GridLayout& b) {
   const auto fields = [](const GridLayout& l) {
-    return std::tie(l.ColumnCount, l.RowCount, l.DotSize, l.ColumnGap, l.RowGap, l.LabelShift, l.MarkScale,
-                    l.DotShape);
+    return std::tie(l.ColumnCount, l.RowCount, l.DotSize, l.ColumnGap, l.RowGap, l.LabelShift, l.MarkScale, l.DotShape);
   };
   return fields(a) == fields(b);
 }

@@ -70,7 +70,8 @@ void StopPlayers() {
 void PlayerStep() {
   for (int k = 1; k <= Players.PlayerCount; ++k) ClearCellSquare(Players.Player[k].Column, Players.Player[k].Row);
   std::array<int16_t, kMaxPlayers + 1> voice{};
-  for (int k = 1; k <= kMaxPlayers; ++k) voice[k] = ChordNote(Cell(Players.Player[k].Column, Players.Player[k].Row).note);
+  for (int k = 1; k <= kMaxPlayers; ++k)
+    voice[k] = ChordNote(Cell(Players.Player[k].Column, Players.Player[k].Row).note);
   SpeakerChord(voice[1], voice[2], voice[3], voice[4], voice[5], kPlayerChordDuration);
   for (int k = 1; k <= Players.PlayerCount; ++k) {
     DrawCell(Players.Player[k].Column, Players.Player[k].Row);

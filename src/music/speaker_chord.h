@@ -38,5 +38,4 @@ std::vector<uint8_t> ChordPortBytes(const ChordNotes& notes, uint16_t duration);
 std::vector<uint8_t> SpeakerLevelsOf(std::vector<uint8_t> port_bytes);
 
 // Sounds the chord and returns when it is over.
-void SpeakerChord(int16_t note1, int16_t note2, int16_t note3, int16_t note4, int16_t note5,
-                  uint16_t duration);
+void SpeakerChord(int16_t note1, int16_t note2, int16_t note3, int16_t note4, int16_t note5, uint16_t duration);

@@ -10,12 +10,16 @@
 
 #include "platform/text_sink.h"
 
-namespace raster { class Raster; }
+namespace raster {
+class Raster;
+}
 
 // Display adapters, numbered as the PC's graphics library numbers them.
 enum Adapter : int {
+  // clang-format off
   kNoAdapter = 0, kCGA = 1, kMCGA = 2, kEGA = 3, kEGA64 = 4, kEGAMono = 5,
   kIBM8514 = 6, kHercMono = 7, kATT400 = 8, kVGA = 9, kPC3270 = 10,
+  // clang-format on
 };
 
 // What the machine's display answers when the program looks for an adapter.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/dos_files.h"
 #include "platform/machine.h"
+#include "platform/pc/dos_files.h"
 #include "toolkit/display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
@@ -25,8 +25,7 @@ constexpr size_t kLongestFileName = 12;
 constexpr size_t kLargestHelpBytes = size_t{1024} * 1024;
 
 void WaitForKey() {
-  while (!Pc().KeyWaiting()) {
-  }
+  while (!Pc().KeyWaiting()) {}
 }
 
 // The text rows of the viewer: row r stands at y = r times the line pitch.
@@ -45,7 +44,6 @@ struct HelpPage {
 };
 
 }  // namespace
-
 
 std::string HelpFilePath(const std::string& name) {
   const std::string file = name + ".hlp";

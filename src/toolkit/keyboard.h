@@ -10,8 +10,8 @@ constexpr uint16_t kExtendedKey = 128;
 
 // Every KeyCode the program reacts to, but the characters it takes as
 // themselves ('d', '+', '5').
-constexpr uint16_t kNoKeyCode = 0;       // a pass of the editor with no command
-constexpr uint16_t kNoCommandCode = 1;   // a key read that no command answers (the help viewer's last)
+constexpr uint16_t kNoKeyCode = 0;      // a pass of the editor with no command
+constexpr uint16_t kNoCommandCode = 1;  // a key read that no command answers (the help viewer's last)
 constexpr uint16_t kBackspaceCode = 8;
 constexpr uint16_t kEnterCode = 13;
 constexpr uint16_t kCtrlYCode = 25;

@@ -7,7 +7,9 @@ PROGRAM_RECORD(MouseRecord, Pointer);
 
 namespace {
 
+// clang-format off
 enum MouseFunction : uint16_t { kReset = 0, kShow = 1, kHide = 2, kStatus = 3, kSetPosition = 4, kXRange = 7, kYRange = 8 };
+// clang-format on
 
 void Call(uint16_t function, uint16_t cx = 0, uint16_t dx = 0) {
   uint16_t ax = function, bx = 0;

@@ -10,6 +10,7 @@ bool AddRecordReset(RecordReset reset);
 // Every record back to its start values.
 void ResetProgramRecords();
 
-#define PROGRAM_RECORD(Type, name) \
-  Type name;                       \
-  static const bool name##Registered = AddRecordReset([] { name = Type{}; })  // NOLINT(bugprone-macro-parentheses): names, never expressions
+#define PROGRAM_RECORD(Type, name)     \
+  Type name;                           \
+  static const bool name##Registered = \
+      AddRecordReset([] { name = Type{}; })  // NOLINT(bugprone-macro-parentheses): names, never expressions

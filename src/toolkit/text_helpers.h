@@ -7,7 +7,7 @@
 #include <string>
 
 struct LineSplitState {
-  std::string LineBuffer;                 // at most 255 characters
+  std::string LineBuffer;                  // at most 255 characters
   std::array<std::string, 101> LineWords;  // words 1..100, each at most 30 characters
   int LineWordCount = 0;
 };
@@ -17,7 +17,7 @@ extern LineSplitState Words;
 int32_t TextToNumber(const std::string& text);
 double TextToReal(const std::string& text);
 std::string NumberToText(int32_t number);
-std::string RealToText(double number);  // 17 characters, scientific form
+std::string RealToText(double number);                     // 17 characters, scientific form
 size_t SkipSpaces(const std::string& text, size_t index);  // indexes count from 1
 size_t FindCharFrom(const std::string& text, size_t index, char c);
 std::string NextWord(const std::string& text, size_t& position);

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "platform/pc/dos_files.h"
 #include "platform/files/file_paths.h"
+#include "platform/pc/dos_files.h"
 #include "platform/text_sink.h"
 #include "toolkit/clock.h"
 #include "toolkit/display.h"
@@ -26,9 +26,8 @@ struct CategoryRow {
 };
 
 constexpr CategoryRow kCategoryFolders[] = {
-    {1, "", ""},          {2, "image", ".IMG"},   {3, "alpha", ".V3S"},   {6, "pro", ".V3S"},
-    {7, "demo", ".V3S"},  {8, "help", ".V3S"},    {9, "number", ".V3S"},  {10, "animate", ".V3S"},
-    {11, "drawing", ".IMG"},
+    {1, "", ""},         {2, "image", ".IMG"},  {3, "alpha", ".V3S"},    {6, "pro", ".V3S"},      {7, "demo", ".V3S"},
+    {8, "help", ".V3S"}, {9, "number", ".V3S"}, {10, "animate", ".V3S"}, {11, "drawing", ".IMG"},
 };
 
 std::string ConfigFileName() {
@@ -87,8 +86,7 @@ void WriteConfigLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) bytes += line + "\r\n";
   const std::string path = ConfigFilePath();
   std::string error;
-  if (!ReplaceFile(path, bytes, error))
-    Complain("the settings could not be saved in " + path + ": " + error);
+  if (!ReplaceFile(path, bytes, error)) Complain("the settings could not be saved in " + path + ": " + error);
 }
 
 void LoadToolkitSettings() {

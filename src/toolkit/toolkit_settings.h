@@ -22,9 +22,9 @@ constexpr int kCategoryRows = 11;
 constexpr int kItemSlots = 3;
 
 struct ToolkitSettingsState {
-  std::string ProgramId;       // names the configuration file; TUTORIUM keeps no file
-  std::string HomeFolder = ".";  // at most 40 characters
-  bool ConfigUnreadable = false;  // the configuration file is there but cannot be read
+  std::string ProgramId;                                    // names the configuration file; TUTORIUM keeps no file
+  std::string HomeFolder = ".";                             // at most 40 characters
+  bool ConfigUnreadable = false;                            // the configuration file is there but cannot be read
   std::array<Category, kCategoryRows + 1> CategoryTable{};  // rows 1..11
   std::array<ActivityItem, kItemSlots + 1> Items{};         // items 1..3
   int16_t ItemCount = 0;

@@ -18,8 +18,6 @@ TEST(ClosingScreen, APageSpeaksOnlyOfWhatAPageHas) {
     EXPECT_NE(text.find("Thank you for drawing music with Plinkart."), std::string::npos);
     for (const char* word : {"README", "--help", "print"})
       EXPECT_EQ(text.find(word) != std::string::npos, !in_page) << word << (in_page ? " in a page" : " on a terminal");
-    if (in_page) {
-      EXPECT_NE(text.find("help pages (F1). Draw a song"), std::string::npos) << "one paragraph a line";
-    }
+    if (in_page) { EXPECT_NE(text.find("help pages (F1). Draw a song"), std::string::npos) << "one paragraph a line"; }
   }
 }

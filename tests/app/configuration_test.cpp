@@ -42,8 +42,8 @@ TEST_F(ConfigurationTest, PackageListNamesTheShippedFiles) {
   LoadConfiguration();
   std::vector<std::string> shipped;
   for (const char* kind : {"help", "drawing"})
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PLINKART_TEST_DATA) / ".." /
-                                                                 "assets" / kind))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(PLINKART_TEST_DATA) / ".." / "assets" / kind))
       shipped.push_back(entry.path().filename().string());
   std::vector<std::string> listed = Help.PackageFileList;
   std::sort(shipped.begin(), shipped.end());
@@ -65,9 +65,8 @@ TEST_F(ConfigurationTest, TwoLineFileIsCompletedKeepingItsSwitches) {
 }
 
 TEST_F(ConfigurationTest, NineteenLinesAreRead) {
-  WriteFileText("plinka.cfg",
-            DosLines({"TRUE", "TRUE", "11", "10", "9", "8", "7", "15", "14", "13", "12", "0", "1", "2", "3", "4", "5",
-                      "6", "7"}));
+  WriteFileText("plinka.cfg", DosLines({"TRUE", "TRUE", "11", "10", "9", "8", "7", "15", "14", "13", "12", "0", "1",
+                                        "2", "3", "4", "5", "6", "7"}));
   LoadConfiguration();
   EXPECT_EQ(Fills(), (std::vector<int>{11, 10, 9, 8, 7}));
   EXPECT_EQ(Colours(), (std::vector<int>{15, 14, 13, 12, 0, 1, 2, 3, 4, 5, 6, 7}));
@@ -85,7 +84,7 @@ TEST_F(ConfigurationTest, ShortFileSetsWhatItHolds) {
 // Every bad line keeps its entry's default and is named in one warning; the good lines count.
 TEST_F(ConfigurationTest, BadValuesKeepTheirDefaults) {
   WriteFileText("plinka.cfg", DosLines({"TRUE", "TRUE", "x", "12", "-1", " 6 octave 3", "3.5", "16", "", "7x", "+8",
-                                    "255", "0", "15"}));
+                                        "255", "0", "15"}));
   testing::internal::CaptureStderr();
   LoadConfiguration();
   const std::string warnings = testing::internal::GetCapturedStderr();
@@ -100,8 +99,8 @@ TEST_F(ConfigurationTest, SaveWritesTheSwitchesAsTheyStand) {
   Toolkit.SpeechOn = false;
   Grid.OctaveFillTable[4] = 11;
   SaveConfiguration();
-  EXPECT_EQ(ReadFileText("plinka.cfg"), DosLines({"FALSE", "TRUE", "0", "2", "1", "4", "11", "1", "2", "3", "4", "5", "6",
-                                              "9", "10", "11", "12", "13", "14"}));
+  EXPECT_EQ(ReadFileText("plinka.cfg"), DosLines({"FALSE", "TRUE", "0", "2", "1", "4", "11", "1", "2", "3", "4", "5",
+                                                  "6", "9", "10", "11", "12", "13", "14"}));
 }
 
 }  // namespace
@@ -109,8 +108,8 @@ TEST_F(ConfigurationTest, SaveWritesTheSwitchesAsTheyStand) {
 // Live MIDI's settings follow the tables, where a version that knows only the
 // tables never reads; a machine without live MIDI keeps them as they were.
 TEST_F(ConfigurationTest, LiveMidiLinesFollowTheTablesAndAreKept) {
-  const std::vector<std::string> tables = {"TRUE", "TRUE", "11", "10", "9", "8", "7", "15", "14", "13", "12",
-                                           "0",    "1",    "2",  "3",  "4", "5", "6", "7"};
+  const std::vector<std::string> tables = {"TRUE", "TRUE", "11", "10", "9", "8", "7", "15", "14", "13",
+                                           "12",   "0",    "1",  "2",  "3", "4", "5", "6",  "7"};
   std::vector<std::string> lines = tables;
   for (const char* midi : {"MIDI out synth:in", "MIDI in keys:out", "MIDI channels players"}) lines.push_back(midi);
   WriteFileText("plinka.cfg", DosLines(lines));

@@ -107,9 +107,7 @@ TEST(DemoMode, AClickEndsItWhereClicksDoAndPaintsNothing) {
     EXPECT_FALSE(Demo.DemoPending);
     EXPECT_FALSE(Demo.Clicked) << "a later show is not ended by it";
     EXPECT_EQ(Pc().KeyWaiting(), !c.clicks_end);
-    if (c.clicks_end) {
-      EXPECT_FALSE(Pc().Mouse().left) << "the click is used up: the editor paints nothing";
-    }
+    if (c.clicks_end) { EXPECT_FALSE(Pc().Mouse().left) << "the click is used up: the editor paints nothing"; }
   }
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "app/status_line.h"
 #include "grid/song_grid.h"
 #include "music/calibration.h"
@@ -61,9 +60,11 @@ TEST(Editor, CursorKeysStayInsideTheGrid) {
     const char* keys;
     std::pair<int, int> cursor;
   } cases[] = {
+      // clang-format off
       {"Up", {1, 1}},           {"Left", {1, 1}},  {"Home", {1, 1}},        {"End", {1, 2}},
       {"PgUp", {2, 1}},         {"PgDn", {2, 2}},  {"Right Right Down", {3, 2}},
       {"F7 n \"1\" Enter \"3\" Enter Right Right Right PgDn", {3, 1}},  // a 3 x 1 grid
+      // clang-format on
   };
   for (const auto& c : cases) {
     EditorRun run(c.keys);
@@ -140,15 +141,9 @@ TEST(Editor, EscAtAQuestionCancelsOnlyThatCommand) {
     const char* keys;
     const char* what;
   } cases[] = {
-      {"o Esc", "octave"},
-      {"= \"1\" Esc", "transposition"},
-      {"F2 Esc", "colour"},
-      {"F7 Esc", "size question"},
-      {"F7 y Esc", "dot size"},
-      {"F7 n \"12\" Esc", "columns"},
-      {"F8 Esc", "recolour from"},
-      {"F8 4 Esc", "recolour to"},
-      {"F10 Esc", "erase"},
+      {"o Esc", "octave"},         {"= \"1\" Esc", "transposition"}, {"F2 Esc", "colour"},
+      {"F7 Esc", "size question"}, {"F7 y Esc", "dot size"},         {"F7 n \"12\" Esc", "columns"},
+      {"F8 Esc", "recolour from"}, {"F8 4 Esc", "recolour to"},      {"F10 Esc", "erase"},
   };
   for (const auto& c : cases) {
     EditorRun run(std::string("4 ") + c.keys + " Right");

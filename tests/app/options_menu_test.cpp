@@ -66,7 +66,8 @@ TEST(OptionsMenu, EnterStepsTheSelectedItem) {
     Menu menu(c.keys + " Esc", Config(c.fill, c.colour));
     OptionsMenu();
     EXPECT_EQ(Grid.OctaveFillTable[4], c.fill_after) << c.keys;
-    for (int octave = 0; octave < 5; ++octave) EXPECT_EQ(Grid.NoteColourTable[12 + 12 * octave], c.colour_after) << c.keys;
+    for (int octave = 0; octave < 5; ++octave)
+      EXPECT_EQ(Grid.NoteColourTable[12 + 12 * octave], c.colour_after) << c.keys;
     const auto lines = menu.FileLines();
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[6], std::to_string(c.fill_after)) << c.keys;
@@ -84,8 +85,8 @@ TEST(OptionsMenu, LeftOnTheFirstItemStaysThere) {
 TEST(OptionsMenu, LeavingWritesTheFileEvenWithoutAChange) {
   Menu menu("Esc", "FALSE\r\nTRUE\r\n3\r\n");
   OptionsMenu();
-  EXPECT_EQ(ReadFileText("plinka.cfg"), DosLines({"FALSE", "TRUE", "3", "2", "1", "4", "5", "1", "2", "3", "4", "5", "6",
-                                              "9", "10", "11", "12", "13", "14"}));
+  EXPECT_EQ(ReadFileText("plinka.cfg"), DosLines({"FALSE", "TRUE", "3", "2", "1", "4", "5", "1", "2", "3", "4", "5",
+                                                  "6", "9", "10", "11", "12", "13", "14"}));
   EXPECT_FALSE(Toolkit.SettingsChanged);
   EXPECT_FALSE(Toolkit.QuitRequested);
 }

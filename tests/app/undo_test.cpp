@@ -2,7 +2,6 @@
 // command's change to the drawing is taken back and made again, cell by cell.
 #include <gtest/gtest.h>
 
-
 #include "grid/grid_history.h"
 #include "grid/song_grid.h"
 #include "music/calibration.h"

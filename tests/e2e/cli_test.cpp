@@ -3,12 +3,12 @@
 // cannot be carried out never ends with exit code 0.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "e2e/run_program.h"
 
@@ -18,13 +18,14 @@ struct FailureCase {
   const char* name;
   std::vector<std::string> args;
   int exit_code;
-  std::string message;  // standard error, whole (one line)
+  std::string message;                            // standard error, whole (one line)
   std::map<std::string, std::string> files = {};  // in the folder before the run
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 const FailureCase kFailures[] = {
+    // clang-format off
     {"UnknownOption", {"--frobnicate"}, 2,
      "plinkart: The following argument was not expected: --frobnicate (see plinkart --help)"},
     {"TwoPictures", {"a", "b"}, 2, "plinkart: The following argument was not expected: b (see plinkart --help)"},
@@ -78,6 +79,7 @@ const FailureCase kFailures[] = {
      "plinkart: the printer stream feeds.prn runs off the page: a preview is at most 22 inches long and 13.6 "
      "inches wide",
      {{"feeds.prn", std::string(900 * 1024, '\n')}}},
+    // clang-format on
 };
 
 class CommandLineFailure : public testing::TestWithParam<FailureCase> {};
@@ -118,7 +120,8 @@ TEST(CommandLine, NoDisplayIsToldBeforeTheAdapterRefusal) {
   const std::string output = (folder.folder / "no-display.txt").string();
   const std::string command = "cd '" + folder.folder.string() +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" PLINKART_BINARY
-                              "' --seed 1 >'" + output + "' 2>&1 </dev/null";
+                              "' --seed 1 >'" +
+                              output + "' 2>&1 </dev/null";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

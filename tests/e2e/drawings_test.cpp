@@ -6,8 +6,8 @@
 #include "test_support.h"
 
 // Simulated times: the wipe-in takes 40 columns x 6 rows x 20 ms = 4.8 s, the
-// palette play 2 s more (each poll of the keyboard adds a millisecond); the title then plays until three idle seconds have
-// passed, and demo mode shows the stored pictures in order of name.
+// palette play 2 s more (each poll of the keyboard adds a millisecond); the title then plays until three idle seconds
+// have passed, and demo mode shows the stored pictures in order of name.
 TEST(TitleShow, WipesInPlaysThePaletteThenDemoModeShowsEveryPictureUntilAKey) {
   const ProgramRun run = RunPlinkart({"--headless", "--seed", "7", "--keys",
                                       "wait:1500 shot:wipe.png wait:4300 shot:palette.png wait:2200 shot:title.png "
@@ -42,13 +42,13 @@ TEST(EditorFiles, SavedPictureAndTemplateLoadBack) {
        "Shift-F3 \"tune\" Enter F10 y Shift-F4 \"tune\" Enter shot:template.png Esc"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::string picture = ReadFileText(run.folder / "drawing" / "tune.pic");
-  EXPECT_EQ(picture.substr(0, picture.find("\r\n", picture.find("CIRCLE") + 8)),
-            "s 40 30\r\nt  1.5000000000E+00  3.4000000000E+00\r\nCIRCLE\r\n29 30 31 " +
-                [] {
-                  std::string empty;
-                  for (int i = 0; i < 37; ++i) empty += "-1 ";
-                  return empty + " ";
-                }());
+  EXPECT_EQ(
+      picture.substr(0, picture.find("\r\n", picture.find("CIRCLE") + 8)),
+      "s 40 30\r\nt  1.5000000000E+00  3.4000000000E+00\r\nCIRCLE\r\n29 30 31 " + [] {
+        std::string empty;
+        for (int i = 0; i < 37; ++i) empty += "-1 ";
+        return empty + " ";
+      }());
   EXPECT_EQ(picture.substr(picture.find("\r\nf\r\n")), "\r\nf\r\n3 2 2 2 1 2 ");
   EXPECT_EQ(ReadFileText(run.folder / "drawing" / "tune.tem"), picture);
   EXPECT_TRUE(MatchesGolden(Shot(run, "picture.png"), "editor-picture-loaded"));

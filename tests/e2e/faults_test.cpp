@@ -133,8 +133,7 @@ TEST(Faults, ShippedDrawingsThatDoNotFitAreLeftOutWholeAndNamed) {
       ++copied;
       EXPECT_EQ(FileLeft(run, "drawing/" + name), ReadFileText((shipped / name).string())) << name;
     } else {
-      EXPECT_NE(run.err.find(name + " could not be copied into the drawing folder: File too large"),
-                std::string::npos)
+      EXPECT_NE(run.err.find(name + " could not be copied into the drawing folder: File too large"), std::string::npos)
           << run.err;
     }
   }
@@ -155,10 +154,8 @@ TEST(Faults, UnreadableSettingsFileIsNamedAndLeftAsItIs) {
     const ProgramRun none = RunPlinkart({"--version"});
     const fs::path config = none.folder / "plinka.cfg";
     const std::string settings = DosLines({"FALSE", "FALSE", "3"});
-    if (c.folder)
-      fs::create_directory(config);
-    else
-      std::ofstream(config, std::ios::binary) << settings;
+    if (c.folder) fs::create_directory(config);
+    else std::ofstream(config, std::ios::binary) << settings;
     const ProgramRun run = RunPlinkartAgain(none, {"--headless", "--keys", "Shift-F7 wait:500 Esc wait:500 Esc"},
                                             c.folder ? "" : WithMode("000", "plinka.cfg"));
     ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -194,9 +191,11 @@ TEST(Faults, StandardOutputThatCannotBeWrittenIsNamed) {
 TEST(Faults, ThingsNamedLikeDrawingsOrSettingsThatAreNoFilesAreNotWaitedOn) {
   const ProgramRun first = RunThatSavedSong();
   const std::string plant =
-      "rm plinka.cfg && mkfifo drawing/FIFO.pic plinka.cfg && ln -s /dev/zero drawing/ZERO.pic && mkdir drawing/DIR.pic && timeout 60 ";
+      "rm plinka.cfg && mkfifo drawing/FIFO.pic plinka.cfg && ln -s /dev/zero drawing/ZERO.pic && mkdir "
+      "drawing/DIR.pic && timeout 60 ";
   const ProgramRun loads = RunPlinkartAgain(
-      first, {"--headless", "--keys", "F4 \"FIFO\" Enter wait:500 x F4 \"ZERO\" Enter wait:500 x wait:500 shot:zero.png Esc"},
+      first,
+      {"--headless", "--keys", "F4 \"FIFO\" Enter wait:500 x F4 \"ZERO\" Enter wait:500 x wait:500 shot:zero.png Esc"},
       plant);
   ASSERT_EQ(loads.exit_code, 0) << loads.err;
   EXPECT_TRUE(MatchesGolden(Shot(loads, "zero.png"), "load-not-a-file"));
@@ -232,12 +231,12 @@ TEST(Faults, ReadOnlyFilesAreNeverReplacedAndReplacedFilesKeepTheirMode) {
   fs::copy_file(first.folder / "drawing/song.pic", first.folder / "drawing/KEEP.pic");
   const std::string keep = FileLeft(first, "drawing/KEEP.pic");
   const std::string settings = FileLeft(first, "plinka.cfg");
-  const ProgramRun run = RunPlinkartAgain(first,
-                                          {"--headless", "--keys",
-                                           "d Down F3 \"KEEP\" Enter y wait:500 shot:keep.png x "
-                                           "F3 \"song\" Enter y wait:500 Shift-F7 wait:500 Esc wait:500 Esc"},
-                                          "chmod 777 drawing && chmod 666 drawing/song.pic && " +
-                                              WithMode("444", "drawing/KEEP.pic plinka.cfg"));
+  const ProgramRun run = RunPlinkartAgain(
+      first,
+      {"--headless", "--keys",
+       "d Down F3 \"KEEP\" Enter y wait:500 shot:keep.png x "
+       "F3 \"song\" Enter y wait:500 Shift-F7 wait:500 Esc wait:500 Esc"},
+      "chmod 777 drawing && chmod 666 drawing/song.pic && " + WithMode("444", "drawing/KEEP.pic plinka.cfg"));
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(MatchesGolden(Shot(run, "keep.png"), "save-read-only-file"));
   EXPECT_EQ(FileLeft(run, "drawing/KEEP.pic"), keep);
@@ -254,9 +253,9 @@ TEST(Faults, ReadOnlyFilesAreNeverReplacedAndReplacedFilesKeepTheirMode) {
 
 TEST(Faults, APrinterThatNeverReadsIsNotWaitedFor) {
   const ProgramRun first = RunThatSavedSong();
-  const ProgramRun run = RunPlinkartAgain(
-      first, {"--headless", "--printer", "printer", "--keys", "d p wait:500 shot:printer.png x Esc"},
-      "mkfifo printer && timeout 60 ");
+  const ProgramRun run =
+      RunPlinkartAgain(first, {"--headless", "--printer", "printer", "--keys", "d p wait:500 shot:printer.png x Esc"},
+                       "mkfifo printer && timeout 60 ");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(MatchesGolden(Shot(run, "printer.png"), "print-not-ready"));
 }
@@ -268,9 +267,8 @@ TEST(Faults, QuotedTextIsShortAndShowsItsControlBytes) {
   const ProgramRun settings =
       RunPlinkart({"--headless", "--keys", "Esc"}, {{"plinka.cfg", DosLines({"TRUE", "TRUE", hostile})}});
   ASSERT_EQ(settings.exit_code, 0) << settings.err;
-  EXPECT_EQ(settings.err,
-            "plinkart: plinka.cfg line 3: \"\\x1B]2;owned\\x07" + std::string(30, 'x') +
-                "...\" is not a fill pattern 0..11; the default 0 is kept\n");
+  EXPECT_EQ(settings.err, "plinkart: plinka.cfg line 3: \"\\x1B]2;owned\\x07" + std::string(30, 'x') +
+                              "...\" is not a fill pattern 0..11; the default 0 is kept\n");
   const ProgramRun script = RunPlinkart({"--headless", "--keys-file", "keys.txt"},
                                         {{"keys.txt", std::string("Esc wait:5 K") + '\0' + "\x1b]2;x\x07" + hostile}});
   EXPECT_EQ(script.exit_code, 2);

@@ -47,7 +47,8 @@ TEST(Mouse, ClicksOnScreensThatDoNotReadTheButtonsAreDropped) {
   for (const auto& screen : screens) {
     const std::string keys = std::string("d wait:200 ") + screen.open + " wait:500" + dropped + " wait:500 " +
                              screen.close + " wait:500" + kept + " wait:500";
-    const ProgramRun run = RunPlinkart({"--headless", "--mouse", "--seed", "1", "--keys", keys, "--screenshot", "s.png"});
+    const ProgramRun run =
+        RunPlinkart({"--headless", "--mouse", "--seed", "1", "--keys", keys, "--screenshot", "s.png"});
     ASSERT_EQ(run.exit_code, 0) << screen.name << ": " << run.err;
     const RgbPicture shot = Shot(run, "s.png");
     EXPECT_EQ(ColourAt(shot, CellX(10), CellY(10)), 0) << "a click on " << screen.name << " painted a dot";

@@ -4,11 +4,11 @@
 
 #include "platform/raster/raster.h"
 
-#include <fstream>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -65,9 +65,9 @@ ProgramRun RunPlinkart(const std::vector<std::string>& args, const std::map<std:
   static int counter = 0;
   ProgramRun run;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  run.folder = fs::temp_directory_path() / ("plinkart-e2e-" + std::to_string(getpid()) + "-" +
-                                           (info ? std::string(info->name()) : "run") + "-" +
-                                           std::to_string(++counter));
+  run.folder =
+      fs::temp_directory_path() / ("plinkart-e2e-" + std::to_string(getpid()) + "-" +
+                                   (info ? std::string(info->name()) : "run") + "-" + std::to_string(++counter));
   fs::remove_all(run.folder);
   fs::create_directories(run.folder);
   run.remove_folder = std::shared_ptr<void>(nullptr, [folder = run.folder](void*) {

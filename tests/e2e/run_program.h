@@ -12,7 +12,7 @@
 struct ProgramRun {
   int exit_code = -1;
   std::string out, err;
-  long max_rss_kb = 0;  // the most memory the run (the program, or the shell before it) held at once
+  long max_rss_kb = 0;           // the most memory the run (the program, or the shell before it) held at once
   std::filesystem::path folder;  // where it ran; removed when the last copy of the run goes
   std::shared_ptr<void> remove_folder;
 

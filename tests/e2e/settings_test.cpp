@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "e2e/run_program.h"
-#include "test_support.h"
 #include "platform/raster/raster.h"
+#include "test_support.h"
 
 namespace {
 
-const std::vector<std::string> kDefaultTables = {"0", "2", "1", "4", "5", "1", "2", "3", "4",
+const std::vector<std::string> kDefaultTables = {"0", "2", "1", "4",  "5",  "1",  "2",  "3", "4",
                                                  "5", "6", "9", "10", "11", "12", "13", "14"};
 
 std::string ConfigFile(const std::string& speech, const std::string& sound, const std::vector<std::string>& tables) {
@@ -73,8 +73,8 @@ TEST(ConfigurationFile, SwitchLinesAndThreePatterns) {
 TEST(ConfigurationFile, BadLineIsNamedAndTheProgramGoesOn) {
   std::vector<std::string> tables = kDefaultTables;
   tables[6] = "purple";
-  const ProgramRun run = RunPlinkart({"--headless", "--keys", "Esc"},
-                                     {{"PLINKA.CFG", ConfigFile("TRUE", "TRUE", tables)}});
+  const ProgramRun run =
+      RunPlinkart({"--headless", "--keys", "Esc"}, {{"PLINKA.CFG", ConfigFile("TRUE", "TRUE", tables)}});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.err, "plinkart: PLINKA.CFG line 9: \"purple\" is not a colour 0..15; the default 2 is kept\n");
 }
@@ -100,9 +100,9 @@ TEST(OptionsMenu, ScreenAndChanges) {
 TEST(Help, PagesPackageListAndBack) {
   std::string twenty;
   for (int i = 1; i <= 20; ++i) twenty += "Line " + std::to_string(i) + " of the help text\r\n";
-  const ProgramRun run = RunPlinkart(
-      {"--headless", "--keys", "F1 shot:page.png Space shot:list.png Enter shot:back.png Esc"},
-      {{"help/PLINKA.hlp", twenty}});
+  const ProgramRun run =
+      RunPlinkart({"--headless", "--keys", "F1 shot:page.png Space shot:list.png Enter shot:back.png Esc"},
+                  {{"help/PLINKA.hlp", twenty}});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(MatchesGolden(Shot(run, "page.png"), "help-page"));
   EXPECT_TRUE(MatchesGolden(Shot(run, "list.png"), "help-package-list"));
@@ -126,8 +126,8 @@ TEST(PrintCommand, DrawingToPrinterFileAndPreview) {
 }
 
 TEST(PrintCommand, PrinterThatCannotBeOpenedIsNamedAndNothingIsLost) {
-  const ProgramRun run = RunPlinkart({"--headless", "--printer", "no/such/folder/lpt1", "--keys",
-                                      "1 p shot:message.png x Right shot:after.png Esc"});
+  const ProgramRun run = RunPlinkart(
+      {"--headless", "--printer", "no/such/folder/lpt1", "--keys", "1 p shot:message.png x Right shot:after.png Esc"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(MatchesGolden(Shot(run, "message.png"), "printer-failure"));
   EXPECT_EQ(ColourAt(Shot(run, "after.png"), kCell11X, kCell11Y), 1) << "the drawing is still there";

@@ -44,7 +44,8 @@ std::vector<std::string> FolderNames(const fs::path& folder) {
 
 void SetPath(int entries) {
   FlashNodes path;
-  for (int i = 0; i < entries; ++i) path.push_back({static_cast<uint8_t>(i % 120 + 1), static_cast<uint8_t>(i % 80 + 1)});
+  for (int i = 0; i < entries; ++i)
+    path.push_back({static_cast<uint8_t>(i % 120 + 1), static_cast<uint8_t>(i % 80 + 1)});
   Flash.FlashPath = path;
 }
 
@@ -57,7 +58,8 @@ void SetExampleDrawing() {
   Grid.DotShape = Circle;
   const int notes[2][3] = {{-1, 5, 17}, {29, -1, -1}};
   for (int row = 1; row <= 2; ++row)
-    for (int column = 1; column <= 3; ++column) Cell(column, row).note = static_cast<NoteNumber>(notes[row - 1][column - 1]);
+    for (int column = 1; column <= 3; ++column)
+      Cell(column, row).note = static_cast<NoteNumber>(notes[row - 1][column - 1]);
   Flash.FlashPath = {{2, 1}, {3, 1}};
 }
 
@@ -87,9 +89,7 @@ TEST(DrawingText, PathLinesHoldNineteenThenTwentyEntries) {
       const size_t end = std::min(path.find("\r\n", start), path.size());
       const std::string line = path.substr(start, end - start);
       counts.push_back(static_cast<int>(std::count(line.begin(), line.end(), ' ')) / 2);
-      if (end < path.size()) {
-        EXPECT_EQ(line.substr(line.size() - 2), "  ") << "a full line ends in one more space";
-      }
+      if (end < path.size()) { EXPECT_EQ(line.substr(line.size() - 2), "  ") << "a full line ends in one more space"; }
       start = end + 2;
     }
     EXPECT_EQ(counts, c.line_entries) << c.entries << " entries";
@@ -127,21 +127,23 @@ TEST(DrawingFiles, FullGridWithEveryNoteAndALongPathComesBackExactly) {
     EXPECT_DOUBLE_EQ(Timing.Trans, 1.7);
     EXPECT_EQ(Grid.DotShape, Triangle);
     ASSERT_EQ(Flash.FlashPath.size(), path.size());
-    EXPECT_TRUE(std::equal(path.begin(), path.end(), Flash.FlashPath.begin(),
-                           [](const FlashNode& a, const FlashNode& b) { return a.Column == b.Column && a.Row == b.Row; }));
+    EXPECT_TRUE(
+        std::equal(path.begin(), path.end(), Flash.FlashPath.begin(),
+                   [](const FlashNode& a, const FlashNode& b) { return a.Column == b.Column && a.Row == b.Row; }));
     int wrong = 0;
     for (int column = 1; column <= 120; ++column)
       for (int row = 1; row <= 80; ++row) {
         const int note = note_at(column, row);
         const GridCell& cell = Cell(column, row);
-        const GridCell want = kind == Picture ? GridCell{int8_t(note), int8_t(note), int8_t(note != -1)}
-                                              : GridCell{int8_t(note), -1, 0};
+        const GridCell want =
+            kind == Picture ? GridCell{int8_t(note), int8_t(note), int8_t(note != -1)} : GridCell{int8_t(note), -1, 0};
         wrong += cell.template_note != want.template_note || cell.note != want.note || cell.painted != want.painted;
       }
     EXPECT_EQ(wrong, 0) << (kind == Picture ? "picture" : "template");
   }
   SaveDrawing(Picture, "again");
-  EXPECT_TRUE(ReadFileText(Stored("big.pic")) == ReadFileText(Stored("again.pic"))) << "a loaded picture saves the same file";
+  EXPECT_TRUE(ReadFileText(Stored("big.pic")) == ReadFileText(Stored("again.pic")))
+      << "a loaded picture saves the same file";
 }
 
 TEST(DrawingFiles, ReaderTakesBothLineEndsAndPlacesRowsAfterAGLine) {
@@ -172,50 +174,60 @@ TEST(DrawingFiles, MalformedFilesLoadWithoutWritingOutsideTheGrid) {
   std::string junk;
   for (int i = 0; i < 4000; ++i) junk += static_cast<char>((i * 131 + 7) % 256);
   const Case cases[] = {
-      {"huge size", "s 1000 500\n", [] {
+      {"huge size", "s 1000 500\n",
+       [] {
          EXPECT_EQ(Grid.ColumnCount, 120);
          EXPECT_EQ(Grid.RowCount, 80);
        }},
-      {"negative size, and one no whole number can hold", "s -5 99999999999\n", [] {
+      {"negative size, and one no whole number can hold", "s -5 99999999999\n",
+       [] {
          EXPECT_EQ(Grid.ColumnCount, 1);
          EXPECT_EQ(Grid.RowCount, 1);
        }},
       {"size with no numbers", "s\n", [] { EXPECT_EQ(Grid.ColumnCount, 1); }},
-      {"g far outside", "g 200 3\n4\ng 3 -7\n5\ng 0 0\n6\n", [] {
+      {"g far outside", "g 200 3\n4\ng 3 -7\n5\ng 0 0\n6\n",
+       [] {
          EXPECT_EQ(Cell(1, 1).note, 4);
          EXPECT_EQ(Cell(1, 2).note, 5);
          EXPECT_EQ(Cell(1, 3).note, 6);
        }},
-      {"row past the last column", "g 119 80\n1 2 3 4 5\n", [] {
+      {"row past the last column", "g 119 80\n1 2 3 4 5\n",
+       [] {
          EXPECT_EQ(Cell(119, 80).note, 1);
          EXPECT_EQ(Cell(120, 80).note, 2);
        }},
       {"300 row lines", many_rows, [] { EXPECT_EQ(Cell(1, 80).note, 5); }},
       {"1,000-word line", wide_row, [] { EXPECT_EQ(Cell(120, 1).note, 7); }},
-      {"timing missing", "t\n", [] {
+      {"timing missing", "t\n",
+       [] {
          EXPECT_DOUBLE_EQ(Timing.Tempo, 1.5);
          EXPECT_DOUBLE_EQ(Timing.Trans, 3.4);
        }},
-      {"timing no number, zero, negative, endless", "t x 0\nt -1 -0.05\nt 1e999 nan\n", [] {
+      {"timing no number, zero, negative, endless", "t x 0\nt -1 -0.05\nt 1e999 nan\n",
+       [] {
          EXPECT_DOUBLE_EQ(Timing.Tempo, 1.5);
          EXPECT_DOUBLE_EQ(Timing.Trans, 3.4);
        }},
-      {"timing beyond the tempo keys' reach", "t 10000 0.05\n", [] {
+      {"timing beyond the tempo keys' reach", "t 10000 0.05\n",
+       [] {
          EXPECT_DOUBLE_EQ(Timing.Tempo, kTempoCeiling);
          EXPECT_DOUBLE_EQ(Timing.Trans, kTimingFloor);
        }},
-      {"timing far beyond", "t 1e300 2e9\n", [] {
+      {"timing far beyond", "t 1e300 2e9\n",
+       [] {
          EXPECT_DOUBLE_EQ(Timing.Tempo, kTempoCeiling);
          EXPECT_DOUBLE_EQ(Timing.Trans, kTransCeiling);
        }},
-      {"timing one good value", "t 2.5 0\n", [] {
+      {"timing one good value", "t 2.5 0\n",
+       [] {
          EXPECT_DOUBLE_EQ(Timing.Tempo, 2.5);
          EXPECT_DOUBLE_EQ(Timing.Trans, 3.4);
        }},
       {"tabs", "s\t3\t3\n1\t2\t3\n", [] { EXPECT_EQ(Cell(1, 1).note, 0); }},
       {"binary junk", junk, [] {}},
       {"empty file", "", [] { EXPECT_EQ(Grid.ColumnCount, 40); }},
-      {"path outside and a lone last word", "f\n500 1 1 500 0 3 -1 -1 4 5 6\n7 8 9", [] {
+      {"path outside and a lone last word", "f\n500 1 1 500 0 3 -1 -1 4 5 6\n7 8 9",
+       [] {
          ASSERT_EQ(Flash.FlashPath.size(), 2u);
          EXPECT_EQ(Flash.FlashPath.front().Column, 4);
          EXPECT_EQ(Flash.FlashPath.back().Row, 8);
@@ -352,12 +364,12 @@ TEST(DrawingFiles, ANameTheUserGaveThatNamesNothingIsSaidSo) {
 
 TEST(FileChooser, ListsStoredDrawingsOfTheKindSortedAndLoadsTheReply) {
   FilesMachine files("shot:list.png \"Echo\" Enter Enter Esc");
-  const char* names[] = {"delta.pic", "Alpha.PIC", "echo.pic", "bravo.pic", "Golf.pic", "charlie.Pic",
+  const char* names[] = {"delta.pic", "Alpha.PIC", "echo.pic",   "bravo.pic",   "Golf.pic", "charlie.Pic",
                          "hotel.pic", "india.pic", "juliet.pic", "foxtrot.pic", "kilo.tem"};
   for (const char* name : names) WriteFileText(Stored(name), "s 5 5\n1 2 3\n");
   fs::create_directory(Stored("lima.pic"));
   WriteFileText(Stored("caf\xC3\xA9.pic"), "s 1 1\n");  // a name the keyboard could not type: not listed
-  WriteFileText(Stored(".pic"), "s 1 1\n");  // nothing before the extension: not listed
+  WriteFileText(Stored(".pic"), "s 1 1\n");             // nothing before the extension: not listed
   LoadDrawing(Picture, "");
   EXPECT_EQ(DrawingFiles.CurrentFileName, "Echo.pic");
   EXPECT_EQ(Cell(3, 1).note, 3);
@@ -382,12 +394,14 @@ TEST(FileChooser, ATapOnAListedNameGivesTheKeysThatAnswerWithIt) {
     int x, y;
     const char* keys;
   } taps[] = {
-      {5 * w + 2, 5 * h + 2, "a1\r"},  {5 * w + 2, 7 * h + 2, "a2\r"},   {15 * w, 6 * h, "a1\r"},  // anywhere in its place
-      {16 * w + 2, 5 * h + 2, "b1\r"},  // the next column
+      {5 * w + 2, 5 * h + 2, "a1\r"},
+      {5 * w + 2, 7 * h + 2, "a2\r"},
+      {15 * w, 6 * h, "a1\r"},              // anywhere in its place
+      {16 * w + 2, 5 * h + 2, "b1\r"},      // the next column
       {16 * w + 2, 7 * h + 2, "eightchr"},  // a name that fills the answer ends it: no Enter
-      {16 * w + 2, 9 * h + 2, ""},  // too long to type
-      {4 * w, 5 * h + 2, ""},       // left of the list
-      {5 * w + 2, 23 * h, ""},      // under the first column
+      {16 * w + 2, 9 * h + 2, ""},          // too long to type
+      {4 * w, 5 * h + 2, ""},               // left of the list
+      {5 * w + 2, 23 * h, ""},              // under the first column
   };
   for (const auto& tap : taps) EXPECT_EQ(ListedAnswerAt(tap.x, tap.y), tap.keys) << tap.x << ", " << tap.y;
 }
@@ -403,6 +417,7 @@ TEST(DrawingFiles, AHundredThousandCellPathSavesAndLoads) {
   ClearFlashPath();
   LoadDrawing(Picture, "long");
   ASSERT_EQ(Flash.FlashPath.size(), 100000u);
-  EXPECT_TRUE(std::equal(path.begin(), path.end(), Flash.FlashPath.begin(),
-                         [](const FlashNode& a, const FlashNode& b) { return a.Column == b.Column && a.Row == b.Row; }));
+  EXPECT_TRUE(std::equal(path.begin(), path.end(), Flash.FlashPath.begin(), [](const FlashNode& a, const FlashNode& b) {
+    return a.Column == b.Column && a.Row == b.Row;
+  }));
 }

@@ -77,8 +77,8 @@ TEST(DrawingFolder, AFileInTheWayEndsTheProgramWithExitCodeOne) {
   HeadlessPlatform platform(HeadlessMachine::WithScript("Esc", WithConsole(console)));
   EXPECT_EQ(RunProgram(platform, ""), 1);
   EXPECT_EQ(console.Text(), std::string(kFirstStartLine) +
-                               "Sorry, I tried to make .\\drawing directory but failed.\n"
-                               "Please clear the problem and try again.\n");
+                                "Sorry, I tried to make .\\drawing directory but failed.\n"
+                                "Please clear the problem and try again.\n");
 }
 
 namespace {
@@ -141,14 +141,10 @@ TEST(DrawingFolder, NamesBroughtInBecomeNamesTheProgramCanOpen) {
   const struct {
     std::string name, ending, typeable;
   } cases[] = {
-      {"birthdaysong.pic", ".pic", "birthday.pic"},
-      {"Song.PIC", ".pic", "Song.pic"},
-      {"two words.tem", ".tem", "twowords.tem"},
-      {std::string("abc\0def.pic", 11), ".pic", "abcdef.pic"},
-      {"s\xc3\xb3ng.pic", ".pic", "sng.pic"},
-      {"../../etc.pic", ".pic", "etc.pic"},
-      {"\xc3\xb3.pic", ".pic", "shared.pic"},
-      {"no-ending", ".pic", "no-endin.pic"},
+      {"birthdaysong.pic", ".pic", "birthday.pic"}, {"Song.PIC", ".pic", "Song.pic"},
+      {"two words.tem", ".tem", "twowords.tem"},    {std::string("abc\0def.pic", 11), ".pic", "abcdef.pic"},
+      {"s\xc3\xb3ng.pic", ".pic", "sng.pic"},       {"../../etc.pic", ".pic", "etc.pic"},
+      {"\xc3\xb3.pic", ".pic", "shared.pic"},       {"no-ending", ".pic", "no-endin.pic"},
   };
   for (const auto& c : cases) EXPECT_EQ(TypeableFileName(c.name, c.ending, "shared"), c.typeable) << c.name;
 

@@ -31,7 +31,7 @@ TEST(Fitting, WorkedValues) {
     int dot_size;  // 0: fit the dot size to the 40 x 30 grid
     int dots, columns, rows, column_gap, row_gap;
   } cases[] = {
-      {kVga, 0, 6, 40, 30, 3, 2},  {kEga, 0, 4, 40, 30, 7, 2},    {kVga, 10, 10, 27, 19, 3, 3},
+      {kVga, 0, 6, 40, 30, 3, 2},   {kEga, 0, 4, 40, 30, 7, 2},  {kVga, 10, 10, 27, 19, 3, 3},
       {kEga, 20, 20, 14, 6, 5, 12}, {kEga, 1, 1, 120, 80, 2, 1},
   };
   for (const auto& c : cases) {

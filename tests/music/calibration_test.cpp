@@ -14,7 +14,9 @@ class CalibrationTest : public ::testing::Test {
 };
 
 TEST_F(CalibrationTest, WorkedTableOfMachines) {
+  // clang-format off
   const struct { int32_t tick_count; uint16_t chord_loop_count; int x; int note_shift; } rows[] = {
+      // clang-format on
       {1000, 127, 43, 40}, {5000, 636, 11, 8}, {10000, 1273, 6, 4}, {20000, 2545, 3, 0}, {100000, 12727, 1, 0},
   };
   for (const auto& row : rows) {
@@ -38,15 +40,19 @@ TEST_F(CalibrationTest, OurMachineMeasuresAsTheReference) {
 
 TEST_F(CalibrationTest, CountsStayInsideTheirRanges) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const struct { int32_t tick_count; double tempo, trans; uint16_t chord_loop_count; int note_shift; } cases[] = {
-      {20000, 1e9, 3.4, 1, 0},          // a huge tempo: one iteration per unit, never 0
-      {100000, 0.1, 3.4, 65535, 0},     // a fast machine at the lowest tempo
-      {20000, 0.1, 0.1, 38182, 104},    // the floors; the shift stops where the table ends
-      {20000, 0.0, 0.0, 38182, 104},    // below the floors counts as the floors
-      {20000, -2.0, -1.0, 38182, 104},
-      {20000, nan, nan, 38182, 104},
-      {1000, 1.5, 0.5, 127, 104},       // a slow machine with a small Trans
-      {0, 1.5, 3.4, 1, 104},            // no measurement at all
+  const struct {
+    int32_t tick_count;
+    double tempo, trans;
+    uint16_t chord_loop_count;
+    int note_shift;
+  } cases[] = {
+      {20000, 1e9, 3.4, 1, 0},        // a huge tempo: one iteration per unit, never 0
+      {100000, 0.1, 3.4, 65535, 0},   // a fast machine at the lowest tempo
+      {20000, 0.1, 0.1, 38182, 104},  // the floors; the shift stops where the table ends
+      {20000, 0.0, 0.0, 38182, 104},  // below the floors counts as the floors
+      {20000, -2.0, -1.0, 38182, 104}, {20000, nan, nan, 38182, 104},
+      {1000, 1.5, 0.5, 127, 104},  // a slow machine with a small Trans
+      {0, 1.5, 3.4, 1, 104},       // no measurement at all
   };
   for (const auto& c : cases) {
     CalibrateFromTicks(c.tick_count, c.tempo, c.trans);

@@ -15,8 +15,7 @@ TEST(ChordRecording, SilenceChordSilenceOnTheTimeLine) {
   SpeakerChord(49, 0, 0, 0, 0, 8);  // A, one voice, 8 units of 2545 loops
   Pc().DelayMs(100);
   const int64_t chord_levels = 8 * 2545 * 5;
-  EXPECT_EQ(recording.machine.platform.NowTicks(),
-            200 * HeadlessPlatform::kTicksPerSecond / 1000 + chord_levels * 5);
+  EXPECT_EQ(recording.machine.platform.NowTicks(), 200 * HeadlessPlatform::kTicksPerSecond / 1000 + chord_levels * 5);
 
   const std::vector<int16_t> pcm = recording.Recording();
   const int64_t silence = PcmSamplesForLevels(100 * kSpeakerLevelsPerSecond / 1000);

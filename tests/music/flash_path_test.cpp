@@ -57,14 +57,14 @@ TEST(FlashPath, PlaybackWrapsAndPausesThePlayers) {
 TEST(FlashPath, PlaybackNeverShowsARemovedNode) {
   Path path({{1, 1}, {2, 1}, {3, 1}});
   ToggleFlashPlayback();
-  FlashStep();                  // shows (1,1); (2,1) is next
-  Path::RemoveAt(2, 1);         // the next node goes: the one after it follows
+  FlashStep();           // shows (1,1); (2,1) is next
+  Path::RemoveAt(2, 1);  // the next node goes: the one after it follows
   EXPECT_EQ(Path::ShownNext(), (std::pair{3, 1}));
-  Path::RemoveAt(3, 1);         // next again, and the last: back to the first
+  Path::RemoveAt(3, 1);  // next again, and the last: back to the first
   EXPECT_EQ(Path::ShownNext(), (std::pair{1, 1}));
-  Path::RemoveAt(1, 1);         // the path is empty: playback stops
+  Path::RemoveAt(1, 1);  // the path is empty: playback stops
   EXPECT_FALSE(Flash.FlashPlaying);
-  FlashStep();                  // harmless
+  FlashStep();  // harmless
 }
 
 TEST(FlashPath, ClearingOrReplacingThePathRestartsOrStopsPlayback) {

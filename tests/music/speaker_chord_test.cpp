@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "music/calibration.h"
 #include "platform/machine.h"
 
@@ -60,10 +59,16 @@ class SpeakerChordTest : public ::testing::Test {
 };
 
 TEST_F(SpeakerChordTest, NoteStepsFollowTheTableAndNoteShift) {
+  // clang-format off
   const struct { int note_shift; int16_t note; uint16_t step; } cases[] = {
       {0, 49, 718},   {0, 1, 44},      {4, 49, 905},    {0, 60, 1356},  {0, 107, 20488},
       {0, 0, 0},      {4, 0, 0},       {0, -1, 0},      // silent voices, also an empty cell's note
-      {0, 127, 20488}, {4, 103, 20488}, {4, 102, 19328}, {104, 1, 18248}, {104, 60, 20488},
+      // clang-format on
+      {0, 127, 20488},
+      {4, 103, 20488},
+      {4, 102, 19328},
+      {104, 1, 18248},
+      {104, 60, 20488},
   };
   for (const auto& c : cases) {
     Timing.NoteShift = c.note_shift;

@@ -20,20 +20,17 @@ TEST(ClickHold, HoldsEachClickUntilTheProgramHasWaitedItOut) {
     int x = 0;
   };
   const Step steps[] = {
-      {0, true, 1},  // the first click, seen long after it was made
-      {0, true, 1},  // a read while busy (however long) still sees it
-      {9, true, 1},  // not yet waited out
-      {1, true, 2},  // waited out: the next click, from this read on
-      {5, true, 2},
-      {5, false},    // the next read after that one's hold
+      {0, true, 1},              // the first click, seen long after it was made
+      {0, true, 1},              // a read while busy (however long) still sees it
+      {9, true, 1},              // not yet waited out
+      {1, true, 2},              // waited out: the next click, from this read on
+      {5, true, 2}, {5, false},  // the next read after that one's hold
   };
   for (const Step& step : steps) {
     clicks.Waited(step.waited);
     const auto click = clicks.Read();
     ASSERT_EQ(click.has_value(), step.held);
-    if (click) {
-      EXPECT_EQ(click->x, step.x);
-    }
+    if (click) { EXPECT_EQ(click->x, step.x); }
   }
   EXPECT_FALSE(clicks.Pending());
   EXPECT_EQ(clicks.SeenCount(), 2);

@@ -40,7 +40,9 @@ TEST(KeyScript, WaitsAddUpForLaterTokens) {
 }
 
 TEST(KeyScript, BadTokensAreNamedWithTheirPlace) {
+  // clang-format off
   const struct { const char* script; const char* expected; } cases[] = {
+      // clang-format on
       {"Esc\n  Bogus", "line 2, column 3: token 'Bogus'"},
       {"wait:abc", "token 'wait:abc'"},
       {"wait:-5", "token 'wait:-5'"},

@@ -29,24 +29,18 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, FitPictureTest,
     testing::Values(
         // 640 x 480: whole multiples only, centred on black.
-        LayoutCase{640, 480, 640, 480, {0, 0, 640, 480}},
-        LayoutCase{1280, 960, 640, 480, {0, 0, 1280, 960}},
+        LayoutCase{640, 480, 640, 480, {0, 0, 640, 480}}, LayoutCase{1280, 960, 640, 480, {0, 0, 1280, 960}},
         LayoutCase{1920, 1080, 640, 480, {320, 60, 1280, 960}},  // fullscreen on a 16:9 desktop
-        LayoutCase{1000, 1000, 640, 480, {180, 260, 640, 480}},
-        LayoutCase{1279, 959, 640, 480, {319, 239, 640, 480}},
+        LayoutCase{1000, 1000, 640, 480, {180, 260, 640, 480}}, LayoutCase{1279, 959, 640, 480, {319, 239, 640, 480}},
         LayoutCase{2000, 1500, 640, 480, {40, 30, 1920, 1440}},
         // Smaller than 1x: the largest 4:3 area, fractional.
-        LayoutCase{320, 400, 640, 480, {0, 80, 320, 240}},
-        LayoutCase{600, 300, 640, 480, {100, 0, 400, 300}},
+        LayoutCase{320, 400, 640, 480, {0, 80, 320, 240}}, LayoutCase{600, 300, 640, 480, {100, 0, 400, 300}},
         // 640 x 350: rows 3 times at scale 2 when the window has 1050 rows, 4 times at scale 3.
-        LayoutCase{1920, 1080, 640, 350, {320, 15, 1280, 1050}},
-        LayoutCase{1920, 1440, 640, 350, {0, 20, 1920, 1400}},
+        LayoutCase{1920, 1080, 640, 350, {320, 15, 1280, 1050}}, LayoutCase{1920, 1440, 640, 350, {0, 20, 1920, 1400}},
         // ... and the 4:3 frame with uneven rows where no whole number fits.
-        LayoutCase{640, 480, 640, 350, {0, 0, 640, 480}},
-        LayoutCase{1280, 960, 640, 350, {0, 0, 1280, 960}},
+        LayoutCase{640, 480, 640, 350, {0, 0, 640, 480}}, LayoutCase{1280, 960, 640, 350, {0, 0, 1280, 960}},
         // 640 x 200: rows 5 times at scale 2, 7 times at scale 3.
-        LayoutCase{1920, 1080, 640, 200, {320, 40, 1280, 1000}},
-        LayoutCase{1920, 1440, 640, 200, {0, 20, 1920, 1400}},
+        LayoutCase{1920, 1080, 640, 200, {320, 40, 1280, 1000}}, LayoutCase{1920, 1440, 640, 200, {0, 20, 1920, 1400}},
         LayoutCase{800, 600, 640, 200, {80, 60, 640, 480}}));
 
 class FillPictureTest : public testing::TestWithParam<LayoutCase> {};
@@ -63,10 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Otherwise the largest 4:3 area.
         LayoutCase{1170, 878, 640, 480, {0, 0, 1170, 877}},   // a phone's width, 3 device pixels a pixel
         LayoutCase{1280, 872, 640, 480, {59, 0, 1162, 872}},  // a 1280 x 900 desktop page
-        LayoutCase{1280, 872, 640, 350, {59, 0, 1162, 872}},
-        LayoutCase{1080, 1920, 640, 480, {0, 555, 1080, 810}},
-        LayoutCase{360, 600, 640, 480, {0, 165, 360, 270}},
-        LayoutCase{0, 600, 640, 480, {0, 0, 0, 0}}));
+        LayoutCase{1280, 872, 640, 350, {59, 0, 1162, 872}}, LayoutCase{1080, 1920, 640, 480, {0, 555, 1080, 810}},
+        LayoutCase{360, 600, 640, 480, {0, 165, 360, 270}}, LayoutCase{0, 600, 640, 480, {0, 0, 0, 0}}));
 
 TEST(LargestFrameScale, IsTheLargestWholeFrameThatFits) {
   EXPECT_EQ(LargestFrameScale(1920, 1080, 640), 2);
@@ -95,8 +87,8 @@ TEST(PicturePixelAt, FollowsWhatIsShown) {
   const struct {
     PictureArea area;
     int picture_height;
-  } shown[] = {{{320, 60, 1280, 960}, 480}, {{0, 15, 1280, 1050}, 350}, {{0, 0, 1280, 960}, 350},
-               {{0, 80, 320, 240}, 480}};
+  } shown[] = {
+      {{320, 60, 1280, 960}, 480}, {{0, 15, 1280, 1050}, 350}, {{0, 0, 1280, 960}, 350}, {{0, 80, 320, 240}, 480}};
   for (const auto& [area, height] : shown) {
     for (const Point pixel : {Point{0, 0}, Point{639, height - 1}, Point{17, 100}, Point{320, height / 2}}) {
       const Point window = WindowPixelOf(area, 640, height, pixel);

@@ -19,7 +19,9 @@ std::string TempPath(const std::string& name) {
 // on either side of a pair, on every screen size, through the palette in use.
 TEST(ScreenPng, ReadsBackAsTheScreenShowsThroughItsPalette) {
   const std::string path = TempPath("screen_png");
-  struct Mode { int driver, mode; };
+  struct Mode {
+    int driver, mode;
+  };
   for (const Mode mode : {Mode{kCGA, 0}, Mode{kEGA, 1}, Mode{kVGA, 2}, Mode{kIBM8514, 1}}) {
     raster::Raster screen;
     screen.InitGraph(mode.driver, mode.mode);

@@ -47,16 +47,14 @@ class RasterTest : public ::testing::Test {
 // Modes
 
 TEST(RasterModes, DetectionGivesEachAdapterA16ColourModeOfItsOwnSize) {
+  // clang-format off
   struct Case { AdapterAnswer answer; int driver, mode, width, height; };
+  // clang-format on
   const Case cases[] = {
-      {{kVGA, false}, kVGA, 2, 640, 480},
-      {{kEGA, false}, kEGA, 1, 640, 350},
-      {{kEGA, true}, kEGA, 0, 640, 200},
-      {{kEGA64, false}, kEGA64, 1, 640, 350},
-      {{kCGA, false}, kCGA, 4, 640, 200},
-      {{kMCGA, false}, kMCGA, 5, 640, 480},
-      {{kATT400, false}, kATT400, 5, 640, 400},
-      {{kIBM8514, false}, kIBM8514, 1, 1024, 768},
+      {{kVGA, false}, kVGA, 2, 640, 480},       {{kEGA, false}, kEGA, 1, 640, 350},
+      {{kEGA, true}, kEGA, 0, 640, 200},        {{kEGA64, false}, kEGA64, 1, 640, 350},
+      {{kCGA, false}, kCGA, 4, 640, 200},       {{kMCGA, false}, kMCGA, 5, 640, 480},
+      {{kATT400, false}, kATT400, 5, 640, 400}, {{kIBM8514, false}, kIBM8514, 1, 1024, 768},
       {{kPC3270, false}, kPC3270, 0, 720, 350},
   };
   for (const Case& c : cases) {
@@ -160,13 +158,13 @@ TEST_F(RasterTest, LinesDrawBothEndsAndTheStepsBetween) {
   screen.Line(9, 4, 7, 0);  // steep, drawn upwards
   screen.Line(3, 4, 3, 4);  // a single point
   EXPECT_EQ(Art(screen, 0, 0, 10, 5), Rows({
-      "55.....5...",
-      "..55...5...",
-      "....55..5..",
-      "........5..",
-      "...5.....5.",
-      "...........",
-  }));
+                                          "55.....5...",
+                                          "..55...5...",
+                                          "....55..5..",
+                                          "........5..",
+                                          "...5.....5.",
+                                          "...........",
+                                      }));
 }
 
 TEST_F(RasterTest, LinesAreClippedToTheScreen) {
@@ -183,26 +181,26 @@ TEST_F(RasterTest, RectangleOutlinesIncludeBothCorners) {
   screen.SetColour(2);
   screen.Rectangle(5, 3, 1, 1);  // corners in either order
   EXPECT_EQ(Art(screen, 0, 0, 6, 4), Rows({
-      ".......",
-      ".22222.",
-      ".2...2.",
-      ".22222.",
-      ".......",
-  }));
+                                         ".......",
+                                         ".22222.",
+                                         ".2...2.",
+                                         ".22222.",
+                                         ".......",
+                                     }));
 }
 
 TEST_F(RasterTest, SmallCircleIsRound) {
   screen.SetColour(12);
   screen.Circle(3, 3, 3);
   EXPECT_EQ(Art(screen, 0, 0, 6, 6), Rows({
-      "..CCC..",
-      ".C...C.",
-      "C.....C",
-      "C.....C",
-      "C.....C",
-      ".C...C.",
-      "..CCC..",
-  }));
+                                         "..CCC..",
+                                         ".C...C.",
+                                         "C.....C",
+                                         "C.....C",
+                                         "C.....C",
+                                         ".C...C.",
+                                         "..CCC..",
+                                     }));
 }
 
 TEST_F(RasterTest, CirclesOnASquarePixelScreenAreTrueCircles) {
@@ -223,14 +221,16 @@ TEST_F(RasterTest, CirclesOnASquarePixelScreenAreTrueCircles) {
         EXPECT_EQ(screen.GetPixel(320 + dy, 240 + dx), 15);
       }
     EXPECT_EQ(drawn, Count(screen, 15));
-    for (const auto& [x, y] : {std::pair{320 + radius, 240}, std::pair{320 - radius, 240},
-                               std::pair{320, 240 + radius}, std::pair{320, 240 - radius}})
+    for (const auto& [x, y] : {std::pair{320 + radius, 240}, std::pair{320 - radius, 240}, std::pair{320, 240 + radius},
+                               std::pair{320, 240 - radius}})
       EXPECT_EQ(screen.GetPixel(x, y), 15) << x << "," << y;
   }
 }
 
 TEST(RasterCircles, OnWideScreensTheHeightIsScaledByThePixelAspect) {
-  struct Case { int mode, height, y_radius; };
+  struct Case {
+    int mode, height, y_radius;
+  };
   // radius 10: 10 * height * 4 / (640 * 3), rounded
   for (const Case& c : {Case{1, 350, 7}, Case{0, 200, 4}}) {
     SCOPED_TRACE("640 x " + std::to_string(c.height));
@@ -430,8 +430,7 @@ TEST(RasterPatterns, PatternsAreAnchoredToTheScreen) {
     screen.SetFillStyle(pattern, 4);
     screen.FloodFill(30, 30, 15);
     for (int y = 22; y < 50; ++y)
-      for (int x = 14; x < 45; ++x)
-        ASSERT_EQ(screen.GetPixel(x, y), reference.screen.GetPixel(x, y)) << x << "," << y;
+      for (int x = 14; x < 45; ++x) ASSERT_EQ(screen.GetPixel(x, y), reference.screen.GetPixel(x, y)) << x << "," << y;
   }
 }
 
@@ -442,13 +441,13 @@ TEST_F(RasterTest, FillPolyPaintsTheInsideInTheFillStyleAndTheOutlineInTheDrawin
   screen.SetFillStyle(kSolidFill, 2);
   screen.FillPoly({{2, 1}, {8, 1}, {8, 4}, {2, 4}});
   EXPECT_EQ(Art(screen, 0, 0, 10, 5), Rows({
-      "...........",
-      "..FFFFFFF..",
-      "..F22222F..",
-      "..F22222F..",
-      "..FFFFFFF..",
-      "...........",
-  }));
+                                          "...........",
+                                          "..FFFFFFF..",
+                                          "..F22222F..",
+                                          "..F22222F..",
+                                          "..FFFFFFF..",
+                                          "...........",
+                                      }));
 
   screen.FillPoly({{100, 100}, {140, 100}, {100, 140}});
   EXPECT_EQ(screen.GetPixel(105, 105), 2);
@@ -591,8 +590,11 @@ TEST_F(RasterTest, StrokedTextIsDrawnInsideItsBoxFromTheTopLeftCorner) {
 
 TEST_F(RasterTest, StrokedTextKeepsItsShapeForItsStyleAndIsCutOnlyAtTheScreenEdges) {
   // A text drawn again is drawn from what was worked out before: each style keeps its own.
-  struct Style { int font, size, mul_x, mul_y; };
+  struct Style {
+    int font, size, mul_x, mul_y;
+  };
   auto art = [&](const Style& style, int x, int y) {
+    // clang-format off
     screen.ClearDevice();
     screen.SetTextStyle(style.font, kHorizontal, style.size);
     if (style.size == 0) screen.SetUserCharSize(style.mul_x, 1, style.mul_y, 1);
@@ -608,6 +610,7 @@ TEST_F(RasterTest, StrokedTextKeepsItsShapeForItsStyleAndIsCutOnlyAtTheScreenEdg
     SCOPED_TRACE(i);
     EXPECT_EQ(std::count(first.begin(), first.end(), first[i]), 1);
     EXPECT_EQ(art(styles[i], 20, 10), first[i]);
+    // clang-format on
   }
 
   // Past the top left corner the same text shows its lower right part, moved.
@@ -673,7 +676,9 @@ struct Dot {
 };
 
 TEST(RasterMarks, CursorStarLandsOnTheUpperPartOfTheDot) {
-  struct Case { int driver, mode, d, first_scale; };
+  struct Case {
+    int driver, mode, d, first_scale;
+  };
   // start-up on a VGA, the largest fitted dot, and the largest dot a user can choose
   for (const Case& c : {Case{kVGA, 2, 6, 4}, Case{kVGA, 2, 10, 4}, Case{kVGA, 2, 20, 8}}) {
     SCOPED_TRACE("dot size " + std::to_string(c.d));
@@ -688,8 +693,8 @@ TEST(RasterMarks, CursorStarLandsOnTheUpperPartOfTheDot) {
     }
     ASSERT_GE(scale, 1);
     screen.SetColour(12);
-    screen.OutTextXY(dot.x - static_cast<int>(std::lround(c.d / 2.0)),
-                     dot.y - static_cast<int>(std::lround(1.5 * c.d)), "*");
+    screen.OutTextXY(dot.x - static_cast<int>(std::lround(c.d / 2.0)), dot.y - static_cast<int>(std::lround(1.5 * c.d)),
+                     "*");
     double mean_dy = 0;
     EXPECT_GT(Count(screen, 12), 8);
     EXPECT_GE(dot.OnDot(12, &mean_dy), 0.8);
@@ -699,7 +704,9 @@ TEST(RasterMarks, CursorStarLandsOnTheUpperPartOfTheDot) {
 }
 
 TEST(RasterMarks, TemplateLabelsLandOnTheDot) {
+  // clang-format off
   struct Case { int driver, mode, d; double on_dot; };
+  // clang-format on
   // The smallest EGA dot is hardly larger than a digit: most of it will do.
   for (const Case& c : {Case{kVGA, 2, 6, 0.95}, Case{kVGA, 2, 20, 0.95}, Case{kEGA, 1, 4, 0.6}}) {
     for (const char* label : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}) {

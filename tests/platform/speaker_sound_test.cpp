@@ -43,15 +43,15 @@ std::vector<Complex> Fft(const std::vector<Complex>& x) {
 
 // Four-term Blackman-Harris window at u in [0, 1): side lobes below -92 dB.
 double Window(double u) {
-  return 0.35875 - 0.48829 * std::cos(2 * kPi * u) + 0.14128 * std::cos(4 * kPi * u) -
-         0.01168 * std::cos(6 * kPi * u);
+  return 0.35875 - 0.48829 * std::cos(2 * kPi * u) + 0.14128 * std::cos(4 * kPi * u) - 0.01168 * std::cos(6 * kPi * u);
 }
 
 // The windowed spectrum of values[from, from + count), up to half the rate.
 template <typename T>
 std::vector<Complex> Spectrum(const std::vector<T>& values, size_t from, size_t count) {
   std::vector<Complex> x(count);
-  for (size_t i = 0; i < count; ++i) x[i] = Window(static_cast<double>(i) / count) * static_cast<double>(values[from + i]);
+  for (size_t i = 0; i < count; ++i)
+    x[i] = Window(static_cast<double>(i) / count) * static_cast<double>(values[from + i]);
   std::vector<Complex> bins = Fft(x);
   bins.resize(count / 2);
   return bins;
@@ -83,14 +83,16 @@ double PitchHz(const std::vector<int16_t>& pcm, size_t from, size_t count, doubl
     if (std::abs(bins[k]) > std::abs(bins[peak])) peak = k;
   auto magnitude = [&](double hz) {
     Complex sum = 0, turn = std::polar(1.0, -2 * kPi * hz / kPcmSamplesPerSecond), phasor = 1;
-    for (size_t i = 0; i < count; ++i, phasor *= turn) sum += Window(static_cast<double>(i) / count) * pcm[from + i] * phasor;
+    for (size_t i = 0; i < count; ++i, phasor *= turn)
+      sum += Window(static_cast<double>(i) / count) * pcm[from + i] * phasor;
     return std::abs(sum);
   };
   double low = (peak - 1.0) * bin_hz, high = (peak + 1.0) * bin_hz;
   const double golden = (std::sqrt(5.0) - 1) / 2;
   while (high - low > 1e-3) {
     const double a = high - golden * (high - low), b = low + golden * (high - low);
-    if (magnitude(a) < magnitude(b)) low = a; else high = b;
+    if (magnitude(a) < magnitude(b)) low = a;
+    else high = b;
   }
   return (low + high) / 2;
 }
@@ -130,8 +132,8 @@ std::vector<double> Reference(const std::vector<uint8_t>& levels) {
 // reference of its levels, in dB against the strongest component. The
 // stretch of samples compared is windowed; the loudness of the PCM is the
 // implementation's choice and does not count.
-double WorstForeignComponentDb(const std::vector<double>& pcm, const std::vector<uint8_t>& levels,
-                               size_t first_sample, size_t sample_count) {
+double WorstForeignComponentDb(const std::vector<double>& pcm, const std::vector<uint8_t>& levels, size_t first_sample,
+                               size_t sample_count) {
   const std::vector<Complex> heard = Spectrum(pcm, first_sample, sample_count);
   const std::vector<Complex> expected = Spectrum(Reference(levels), first_sample, sample_count);
   const double bin_hz = static_cast<double>(kPcmSamplesPerSecond) / sample_count;
@@ -175,8 +177,10 @@ TEST(SpeakerSound, AddsNoFoldingToAFiveVoiceChord) {
 }
 
 TEST(SpeakerSound, VoicesSoundAtTheirPitch) {
+  // clang-format off
   const struct { int16_t note; double hz; } notes[] = {
       {49, 718 * 40160.0 / 65536}, {1, 44 * 40160.0 / 65536}, {60, 1356 * 40160.0 / 65536},
+      // clang-format on
   };
   for (const auto& n : notes) {
     const std::vector<int16_t> pcm = Render(ChordLevels({n.note, 0, 0, 0, 0}, 2, kOneSecond));
@@ -203,17 +207,17 @@ TEST(SpeakerSound, TablesAgreeWithThePlainFilter) {
         const float plain = FilterLevels(phase, levels.data());
         // A sixtieth of the last bit of the PCM.
         ASSERT_NEAR(FilterEights(phase, eights.data()), plain, 1e-6) << "density " << density << " phase " << phase;
-        if (density == 1.0) {
-          EXPECT_NEAR(plain, 1.0, 1e-6);
-        }
+        if (density == 1.0) { EXPECT_NEAR(plain, 1.0, 1e-6); }
       }
     }
   }
 }
 
 TEST(SpeakerSound, ChordLengthsToTheSample) {
+  // clang-format off
   const struct { uint16_t duration; size_t levels, samples; } chords[] = {
       {4, 50900, 12167}, {8, 101800, 24335}, {1, 12725, 3042},
+      // clang-format on
   };
   for (const auto& c : chords) {
     const std::vector<uint8_t> levels = ChordLevels({1, 13, 25, 37, 49}, c.duration, 2545);
@@ -297,8 +301,7 @@ TEST(SpeakerSound, PiecesJoinAsOneStream) {
     const size_t count = std::min<size_t>(std::uniform_int_distribution<size_t>(0, 5000)(random), whole.size() - from);
     if (std::all_of(whole.begin() + from, whole.begin() + from + count, [](uint8_t l) { return l == 0; }))
       pieces.AddSilence(count);
-    else
-      pieces.AddLevels(whole.data() + from, count);
+    else pieces.AddLevels(whole.data() + from, count);
     from += count;
     const std::vector<int16_t> taken = pieces.TakePcm();
     pcm.insert(pcm.end(), taken.begin(), taken.end());
@@ -359,7 +362,9 @@ TEST(SpeakerSound, DropSilencesAtOnce) {
 }
 
 TEST(SpeakerSound, TimerToneSoundsAtTheTimersPitch) {
+  // clang-format off
   const struct { int hz; int divisor; } tones[] = {{1000, 1193}, {500, 2386}, {250, 4773}};
+  // clang-format on
   for (const auto& t : tones) {
     SpeakerSound sound;
     sound.AddTone(t.hz, kSpeakerLevelsPerSecond);

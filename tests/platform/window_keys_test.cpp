@@ -103,21 +103,15 @@ TEST(WindowKeys, ControlAndAltCombinationsGiveTheirCodesAndSwallowTheirText) {
     Press press;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {{"A", kCtrl, ""}, {1}},
-      {{"Z", {true, true, false}, ""}, {26}},  // Shift does not change a control character
-      {{"[", kCtrl, ""}, {27}},                       // Ctrl-[ is Esc
-      {{"X", kAlt, "x"}, {0, 45}},                   // the text some systems still send is dropped
-      {{"Q", kAlt, "q"}, {0, 16}},
-      {{"F1", kAlt, ""}, {0, 104}},
-      {{"F12", kShift, ""}, {0, 136}},
-      {{"F11", kPlain, ""}, {0, 133}},
-      {{"Home", kCtrl, ""}, {0, 119}},
-      {{"PgUp", kCtrl, ""}, {0, 132}},
-      {{"Del", kPlain, ""}, {0, 83}},
-      {{"Ins", kPlain, ""}, {0, 82}},
-      {{"Tab", kPlain, ""}, {9}},
+      {{"A", kCtrl, ""}, {1}},         {{"Z", {true, true, false}, ""}, {26}},  // Shift does not change a control
+                                                                                // character
+      {{"[", kCtrl, ""}, {27}},                                                 // Ctrl-[ is Esc
+      {{"X", kAlt, "x"}, {0, 45}},  // the text some systems still send is dropped
+      {{"Q", kAlt, "q"}, {0, 16}},     {{"F1", kAlt, ""}, {0, 104}},           {{"F12", kShift, ""}, {0, 136}},
+      {{"F11", kPlain, ""}, {0, 133}}, {{"Home", kCtrl, ""}, {0, 119}},        {{"PgUp", kCtrl, ""}, {0, 132}},
+      {{"Del", kPlain, ""}, {0, 83}},  {{"Ins", kPlain, ""}, {0, 82}},         {{"Tab", kPlain, ""}, {9}},
       {{"Left", kShift, ""}, {0, 75}},  // Shift leaves the grey cursor keys as they are
-      {{"1", kAlt, "1"}, {}},          // combinations without a BIOS code give nothing
+      {{"1", kAlt, "1"}, {}},           // combinations without a BIOS code give nothing
       {{"Up", kAlt, ""}, {}},
   };
   for (const Case& c : cases) {
@@ -160,11 +154,13 @@ TEST(WindowKeys, TypedTextIsDeliveredInCodePage437) {
     Press press;
     std::vector<uint8_t> bytes;
   } cases[] = {
+      // clang-format off
       {{"", kPlain, "\xC3\xA9"}, {130}},         // é, from a key of another layout
       {{"", kPlain, "\xC3\xB6\xC3\x9F"}, {148, 225}},  // öß from one press (a compose sequence)
       {{"", kPlain, "\xE2\x82\xAC"}, {}},        // € is not in code page 437
       {{"Space", kPlain, " "}, {32}},
       {{"", kPlain, "a\xFF" "b"}, {97, 98}},     // a broken byte is skipped, not the rest
+      // clang-format on
   };
   for (const Case& c : cases) {
     WindowKeyboard keyboard;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/program_exit.h"
 #include "test_support.h"
+#include "toolkit/program_exit.h"
 
 TEST(RegisterBuiltInGraphics, AcceptsAllFiveItems) {
   HeadlessMachine machine;
@@ -21,9 +21,7 @@ TEST(RegisterBuiltInGraphics, RefusedItemEndsTheProgramWithItsName) {
     try {
       RegisterBuiltInGraphics();
       ADD_FAILURE() << item << " was not refused";
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.code, 1);
-    }
+    } catch (const ProgramExit& exit) { EXPECT_EQ(exit.code, 1); }
     const std::string line = console.Text();
     EXPECT_EQ(line.rfind(std::string(item) + ": ", 0), 0u) << line;
     EXPECT_GT(line.size(), std::string(item).size() + 3) << "the library's message follows";

@@ -35,9 +35,7 @@ struct Viewer {
     try {
       ShowHelp("PLINKA");
       return false;
-    } catch (const CloseRequested&) {
-      return true;
-    }
+    } catch (const CloseRequested&) { return true; }
   }
 };
 

@@ -8,6 +8,7 @@
 // Every key the program reacts to, typed in a key script, reaches ReadKeyCode
 // as its KeyCode.
 TEST(ReadKeyCode, EveryKeyTheProgramReactsTo) {
+  // clang-format off
   const struct { const char* token; uint16_t code; } keys[] = {
       {"Backspace", 8}, {"Enter", 13}, {"Esc", 27}, {"+", 43}, {"-", 45}, {"=", 61}, {"0", 48}, {"9", 57},
       {"C", 67}, {"S", 83}, {"T", 84}, {"P", 80}, {"p", 112}, {"a", 97}, {"c", 99}, {"d", 100}, {"e", 101},
@@ -15,6 +16,7 @@ TEST(ReadKeyCode, EveryKeyTheProgramReactsTo) {
       {"Home", 199}, {"End", 207}, {"Up", 200}, {"Down", 208}, {"PgUp", 201}, {"PgDn", 209}, {"Left", 203},
       {"Right", 205}, {"Shift-F3", 214}, {"Shift-F4", 215}, {"Shift-F7", 218}, {"Shift-F9", 220},
       {"Ctrl-F9", 230}, {"Ctrl-Left", 243}, {"Ctrl-Right", 244},
+      // clang-format on
   };
   std::string script;
   for (const auto& key : keys) script += std::string(key.token) + " ";

@@ -117,8 +117,8 @@ TEST_F(Printing, GreyModePrintsShades) {
     Gfx().SetFillStyle(raster::kSolidFill, colour);
     Gfx().FillPoly({{left, 100}, {left + 7, 100}, {left + 7, 299}, {left, 299}});
   };
-  fill(0, 9);   // 15 %
-  fill(8, 15);  // 100 %
+  fill(0, 9);                  // 15 %
+  fill(8, 15);                 // 100 %
   Gfx().PutPixel(16, 10, 11);  // 5 %
   const auto lines = Lines(PrintBytes(kGreyPrint, 0, 0, 23, 299));
   ASSERT_EQ(lines.size(), 3u);

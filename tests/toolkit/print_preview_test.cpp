@@ -16,8 +16,8 @@ int Dots(const RgbPicture& page) {
 // Bit 7 is the top pin; a carriage return and ESC J 24 start the next line
 // eight pin rows down; blanks move the head without a dot.
 TEST(PrintPreview, DotsWhereThePinsStrike) {
-  const std::vector<uint8_t> stream = {27, 75, 2, 0, 0x80, 0x01, 32, 32, 27, 75, 1, 0, 0x10, 13, 27, 74, 24,
-                                       27, 75, 1, 0, 0xFF, 13, 27, 74, 24};
+  const std::vector<uint8_t> stream = {27, 75, 2,  0,  0x80, 0x01, 32, 32, 27,   75, 1,  0,  0x10,
+                                       13, 27, 74, 24, 27,   75,   1,  0,  0xFF, 13, 27, 74, 24};
   const RgbPicture page = PrintPreview(stream).value();
   EXPECT_EQ(page.width, 480) << "a page eight inches wide";
   EXPECT_EQ(page.height, 24);
@@ -72,9 +72,7 @@ TEST(PrintPreview, NothingPastTheLargestPage) {
   for (const auto& c : kCases) {
     const std::optional<RgbPicture> page = PrintPreview(c.stream);
     EXPECT_EQ(page.has_value(), c.shown) << c.what;
-    if (page) {
-      EXPECT_LE(static_cast<size_t>(page->width) * page->height, 816u * 1584u) << c.what;
-    }
+    if (page) { EXPECT_LE(static_cast<size_t>(page->width) * page->height, 816u * 1584u) << c.what; }
   }
 }
 

@@ -1,7 +1,7 @@
 // Questions in the prompt strip: answers, Backspace, Esc, the idle cue and the
 // idle time-out, on simulated time.
-#include "toolkit/display.h"
 #include "toolkit/prompt_box.h"
+#include "toolkit/display.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +32,13 @@ TEST(PromptText, Answers) {
     const char* answer;
   } cases[] = {
       {"\"12\" Enter", 3, "12"},
-      {"y", 1, "y"},                          // the last character answers by itself
+      {"y", 1, "y"},  // the last character answers by itself
       {"\"abc\" Backspace Backspace d Enter", 8, "ad"},
       {"Backspace Enter", 8, ""},
       {"\"ab\" Down Up F1 Right Enter", 8, "ab"},  // cursor and function keys type nothing
-      {"Down y", 1, ""},                      // but they answer a one-key question
-      {"\"ab\" Esc", 8, "ab"},                // Esc gives what was typed
-      {"x", 0, ""},                           // nothing is read at all
+      {"Down y", 1, ""},                           // but they answer a one-key question
+      {"\"ab\" Esc", 8, "ab"},                     // Esc gives what was typed
+      {"x", 0, ""},                                // nothing is read at all
   };
   for (const auto& c : cases) {
     Strip strip(c.keys);

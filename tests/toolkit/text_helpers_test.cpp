@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 TEST(TextToNumber, ReadsWholeTextOrGivesZero) {
+  // clang-format off
   const struct { const char* text; int32_t value; } cases[] = {
       {" 42", 42}, {"42 ", 0}, {"-7", -7}, {"+7", 7}, {"$1F", 31}, {"$1f", 31}, {"", 0}, {"x", 0},
       {"-", 0}, {"$", 0}, {"12x", 0}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
       {"2147483648", 0}, {"99999999999999999999", 0},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
 }
@@ -16,8 +18,7 @@ TEST(RealText, WritesScientificFormAndReadsItBack) {
   EXPECT_EQ(RealToText(0), " 0.0000000000E+00");
   EXPECT_EQ(RealToText(-2.25), "-2.2500000000E+00");
   EXPECT_EQ(RealToText(-2.25).size(), 17u);
-  for (double value : {-2.25, 1.5, 0.1, 3.4, 123.456, 0.0})
-    EXPECT_DOUBLE_EQ(TextToReal(RealToText(value)), value);
+  for (double value : {-2.25, 1.5, 0.1, 3.4, 123.456, 0.0}) EXPECT_DOUBLE_EQ(TextToReal(RealToText(value)), value);
   EXPECT_DOUBLE_EQ(TextToReal(" 2.5"), 2.5);
   EXPECT_EQ(TextToReal("2.5 "), 0);
   EXPECT_EQ(TextToReal("abc"), 0);
@@ -93,9 +94,11 @@ TEST(DigitConversions, TextAndValue) {
   DigitText(16, kept);
   EXPECT_EQ(kept, "keep");
 
-  const struct { const char* text; int16_t value; } cases[] = {
-      {"-1", -1}, {"-5", -1}, {"c", 12}, {"C", 12}, {"07", 7}, {"12", 12}, {"1x", 0}, {"a", 10}, {"G", 16},
-      {"b7", 11},
+  const struct {
+    const char* text;
+    int16_t value;
+  } cases[] = {
+      {"-1", -1}, {"-5", -1}, {"c", 12}, {"C", 12}, {"07", 7}, {"12", 12}, {"1x", 0}, {"a", 10}, {"G", 16}, {"b7", 11},
   };
   for (const auto& c : cases) EXPECT_EQ(DigitValue(c.text), c.value) << c.text;
 }

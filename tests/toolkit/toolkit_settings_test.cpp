@@ -46,8 +46,9 @@ TEST_F(SettingsTest, SwitchLinesAsRead) {
     const char* file;
     bool speech, sound;
   } cases[] = {
-      {"FALSE\r\nFALSE\r\n", false, false}, {"TRUE\r\nFALSE\r\n", true, false}, {"FALSE\nTRUE\n", false, true},
-      {"false\r\nFalse\r\n", true, true},   {"FALSE\r\n", false, true},         {"", true, true},
+      {"FALSE\r\nFALSE\r\n", false, false}, {"TRUE\r\nFALSE\r\n", true, false},
+      {"FALSE\nTRUE\n", false, true},       {"false\r\nFalse\r\n", true, true},
+      {"FALSE\r\n", false, true},           {"", true, true},
       {"FALSE \r\n\r\n", true, true},       {"FALSE", false, true},
   };
   for (const auto& c : cases) {
@@ -124,8 +125,8 @@ TEST_F(SettingsTest, NextItem) {
 }
 
 TEST(ColourName, NamesAndUnknown) {
-  const std::pair<int, const char*> cases[] = {{0, "BLACK"},  {4, "RED"},     {12, "PINK"},
-                                               {13, "LIGHTPURPLE"}, {15, "WHITE"}, {16, "unknown"}, {-1, "unknown"}};
+  const std::pair<int, const char*> cases[] = {{0, "BLACK"},  {4, "RED"},      {12, "PINK"},   {13, "LIGHTPURPLE"},
+                                               {15, "WHITE"}, {16, "unknown"}, {-1, "unknown"}};
   for (const auto& [colour, name] : cases) EXPECT_EQ(ColourName(colour), name) << colour;
 }
 

@@ -9,9 +9,9 @@
 #include "app/startup.h"
 #include "grid/grid_display.h"
 #include "grid/song_grid.h"
+#include "platform/files/png_file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/machine.h"
-#include "platform/files/png_file.h"
 
 namespace {
 

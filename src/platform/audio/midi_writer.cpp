@@ -74,7 +74,8 @@ void MidiWriter::Close() {
   track += name;
   uint8_t channels = 0;
   for (const Event& event : events_) channels = std::max<uint8_t>(channels, event.channel + 1);
-  for (uint8_t channel = 0; channel < channels; ++channel) PutEvent(track, 0, {uint8_t(kProgramChange | channel), kSquareLead});
+  for (uint8_t channel = 0; channel < channels; ++channel)
+    PutEvent(track, 0, {uint8_t(kProgramChange | channel), kSquareLead});
   int64_t tick = 0;
   for (const Event& event : events_) {
     PutEvent(track, uint64_t(event.tick - tick),

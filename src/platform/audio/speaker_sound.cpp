@@ -66,15 +66,15 @@ struct SpeakerSound::Impl {
   };
   std::vector<Between> between;
   int64_t first_level = -kHalfTaps;
-  int64_t level_count = 0;         // levels added in all
-  int64_t last_sounding = -1;      // the last level that was not 0
-  int64_t sample_count = 0;        // samples made in all
-  double dc_in = 0, dc_out = 0;    // the DC blocker's last input and output
+  int64_t level_count = 0;       // levels added in all
+  int64_t last_sounding = -1;    // the last level that was not 0
+  int64_t sample_count = 0;      // samples made in all
+  double dc_in = 0, dc_out = 0;  // the DC blocker's last input and output
   std::vector<int16_t> pcm;
-  int tone_hz = 0;                 // the tone being added, 0 when none
-  int64_t tone_levels = 0;         // levels of it added so far
-  std::vector<uint8_t> eights;     // ones packed for the filter (PackEights), made by Produce
-  std::vector<float> filtered;     // Produce's samples before the DC blocker
+  int tone_hz = 0;              // the tone being added, 0 when none
+  int64_t tone_levels = 0;      // levels of it added so far
+  std::vector<uint8_t> eights;  // ones packed for the filter (PackEights), made by Produce
+  std::vector<float> filtered;  // Produce's samples before the DC blocker
 
   // Appends n levels, value(i) for i = 0..n-1, from 0 to 1, producing the
   // samples they complete. A value of type bool makes the fastest loop.
@@ -88,7 +88,8 @@ struct SpeakerSound::Impl {
       for (size_t i = 0; i < chunk; ++i) {
         const auto level = value(done + i);
         added[i] = level == 1;
-        if (level != 0 && level != 1) between.push_back({level_count + static_cast<int64_t>(i), static_cast<float>(level)});
+        if (level != 0 && level != 1)
+          between.push_back({level_count + static_cast<int64_t>(i), static_cast<float>(level)});
       }
       for (size_t i = chunk; i-- > 0;)
         if (added[i] != 0) {

@@ -12,7 +12,9 @@ struct RgbPicture {
   std::vector<uint8_t> rgb;  // width * height * 3 bytes, row by row
 };
 
-namespace raster { class Raster; }
+namespace raster {
+class Raster;
+}
 
 // Throws std::runtime_error when the file cannot be written or read.
 void WritePng(const std::string& path, const RgbPicture& picture);

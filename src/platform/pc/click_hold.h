@@ -12,7 +12,7 @@
 #include <optional>
 
 struct Click {
-  int button = 0;  // 0 left, 1 middle, 2 right
+  int button = 0;    // 0 left, 1 middle, 2 right
   int x = 0, y = 0;  // in pixels of the picture
 };
 

@@ -6,27 +6,13 @@ namespace {
 
 // '#' the outline, 'o' the inside, '.' the picture.
 constexpr const char* kShape[kDriverPointerHeight] = {
-    "#.........",
-    "##........",
-    "#o#.......",
-    "#oo#......",
-    "#ooo#.....",
-    "#oooo#....",
-    "#ooooo#...",
-    "#oooooo#..",
-    "#ooooooo#.",
-    "#oooooooo#",
-    "#ooooo####",
-    "#oo#oo#...",
-    "#o#.#oo#..",
-    "##..#oo#..",
-    "#....#oo#.",
-    ".....#oo#.",
-    "......##..",
+    "#.........", "##........", "#o#.......", "#oo#......", "#ooo#.....", "#oooo#....",
+    "#ooooo#...", "#oooooo#..", "#ooooooo#.", "#oooooooo#", "#ooooo####", "#oo#oo#...",
+    "#o#.#oo#..", "##..#oo#..", "#....#oo#.", ".....#oo#.", "......##..",
 };
 
-constexpr int kOutline = 0;   // black
-constexpr int kInside = 15;   // white
+constexpr int kOutline = 0;  // black
+constexpr int kInside = 15;  // white
 
 }  // namespace
 

@@ -9,7 +9,9 @@
 class MouseDriver {
  public:
   void Reset(int max_x, int max_y);
-  void Show() { if (counter_ < 0) ++counter_; }
+  void Show() {
+    if (counter_ < 0) ++counter_;
+  }
   void Hide() { --counter_; }
   bool Visible() const { return counter_ >= 0; }
   void SetXRange(int low, int high);

@@ -62,7 +62,8 @@ PictureArea FitPicture(int window_width, int window_height, int picture_width, i
 
 PictureArea FillPicture(int window_width, int window_height, int picture_width, int picture_height) {
   const PictureArea whole = FitPicture(window_width, window_height, picture_width, picture_height);
-  if (whole.width == 0 || whole.width >= kPageFill * window_width || whole.height >= kPageFill * window_height) return whole;
+  if (whole.width == 0 || whole.width >= kPageFill * window_width || whole.height >= kPageFill * window_height)
+    return whole;
   return LargestFrame(window_width, window_height, picture_width);
 }
 

@@ -16,9 +16,11 @@ constexpr int kFirstStrokeChar = 32;
 constexpr int kLastStrokeChar = 126;
 constexpr int8_t kPenUp = -128;  // as a point's x: lift the pen before the next point
 
-struct StrokePoint { int8_t x, y; };
+struct StrokePoint {
+  int8_t x, y;
+};
 struct StrokeGlyph {
-  int8_t left, right;  // the glyph's extent along the line; the advance is right - left
+  int8_t left, right;     // the glyph's extent along the line; the advance is right - left
   uint16_t first, count;  // its points in StrokeFont::points
 };
 struct StrokeFont {

@@ -9,18 +9,15 @@ namespace {
 
 // The screen sizes of the modes we offer, all with 16 colours. Adapters that
 // had fewer colours get them too, so that nothing the program draws is lost.
-struct ModeSize { int driver, first_mode, last_mode, width, height; };
+struct ModeSize {
+  int driver, first_mode, last_mode, width, height;
+};
 constexpr ModeSize kModes[] = {
-    {kCGA, 0, 3, 320, 200},     {kCGA, 4, 4, 640, 200},
-    {kMCGA, 0, 3, 320, 200},    {kMCGA, 4, 4, 640, 200},    {kMCGA, 5, 5, 640, 480},
-    {kEGA, 0, 0, 640, 200},     {kEGA, 1, 1, 640, 350},
-    {kEGA64, 0, 0, 640, 200},   {kEGA64, 1, 1, 640, 350},
-    {kEGAMono, 3, 3, 640, 350},
-    {kIBM8514, 0, 0, 640, 480}, {kIBM8514, 1, 1, 1024, 768},
-    {kHercMono, 0, 0, 720, 348},
-    {kATT400, 0, 3, 320, 200},  {kATT400, 4, 4, 640, 200},  {kATT400, 5, 5, 640, 400},
-    {kVGA, 0, 0, 640, 200},     {kVGA, 1, 1, 640, 350},     {kVGA, 2, 2, 640, 480},
-    {kPC3270, 0, 0, 720, 350},
+    {kCGA, 0, 3, 320, 200},      {kCGA, 4, 4, 640, 200},     {kMCGA, 0, 3, 320, 200},    {kMCGA, 4, 4, 640, 200},
+    {kMCGA, 5, 5, 640, 480},     {kEGA, 0, 0, 640, 200},     {kEGA, 1, 1, 640, 350},     {kEGA64, 0, 0, 640, 200},
+    {kEGA64, 1, 1, 640, 350},    {kEGAMono, 3, 3, 640, 350}, {kIBM8514, 0, 0, 640, 480}, {kIBM8514, 1, 1, 1024, 768},
+    {kHercMono, 0, 0, 720, 348}, {kATT400, 0, 3, 320, 200},  {kATT400, 4, 4, 640, 200},  {kATT400, 5, 5, 640, 400},
+    {kVGA, 0, 0, 640, 200},      {kVGA, 1, 1, 640, 350},     {kVGA, 2, 2, 640, 480},     {kPC3270, 0, 0, 720, 350},
 };
 
 // The best mode of each adapter, by adapter number.
@@ -43,7 +40,9 @@ constexpr uint8_t kPatterns[kPatternCount][8] = {
     {0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00},  // close dots
 };
 
+// clang-format off
 struct Named { const char* name; int number; };
+// clang-format on
 constexpr Named kDrivers[] = {{"cga", kCGA}, {"egavga", kEGA}, {"herc", kHercMono}};
 constexpr Named kFonts[] = {{"triplex", kTriplexFont}, {"small", kSmallFont}};
 
@@ -56,7 +55,9 @@ int Accepted(const Named (&items)[N], const std::string& name, const std::vector
   return -1;
 }
 
+// clang-format off
 struct Message { int code; const char* text; };
+// clang-format on
 constexpr Message kMessages[] = {
     {kOk, "no error"},
     {kNotDetected, "no graphics adapter found"},
@@ -79,9 +80,7 @@ std::array<uint8_t, 3> EgaToRgb(uint8_t ega) {
   return {level(2, 5), level(1, 4), level(0, 3)};
 }
 
-std::array<uint8_t, 16> DefaultPalette() {
-  return {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-}
+std::array<uint8_t, 16> DefaultPalette() { return {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63}; }
 
 Detected DetectGraph(const AdapterAnswer& answer) {
   const int adapter = answer.adapter;
@@ -173,9 +172,7 @@ int Raster::GetBkColour() const { return bk_colour_; }
 
 void Raster::PutPixel(int x, int y, int colour) { Plot(x, y, ColourNumber(colour)); }
 
-int Raster::GetPixel(int x, int y) const {
-  return OnScreen(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : 0;
-}
+int Raster::GetPixel(int x, int y) const { return OnScreen(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : 0; }
 
 void Raster::Line(int x1, int y1, int x2, int y2) {
   x1 = Clamp16(x1), y1 = Clamp16(y1), x2 = Clamp16(x2), y2 = Clamp16(y2);
@@ -378,8 +375,7 @@ Image Raster::GetImage(int left, int top, int right, int bottom) const {
 }
 
 void Raster::PutImage(int left, int top, const Image& image) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.pixels.size() < static_cast<size_t>(image.width) * image.height)
+  if (image.width <= 0 || image.height <= 0 || image.pixels.size() < static_cast<size_t>(image.width) * image.height)
     return;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)

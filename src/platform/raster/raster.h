@@ -20,9 +20,11 @@ enum Direction : int { kHorizontal = 0 };
 
 // Fill patterns 0..11.
 enum Pattern : int {
+  // clang-format off
   kEmptyFill = 0, kSolidFill = 1, kLineFill = 2, kLtSlashFill = 3, kSlashFill = 4,
   kBkSlashFill = 5, kLtBkSlashFill = 6, kHatchFill = 7, kXHatchFill = 8,
   kInterleaveFill = 9, kWideDotFill = 10, kCloseDotFill = 11,
+  // clang-format on
 };
 constexpr int kPatternCount = 12;
 
@@ -42,7 +44,9 @@ struct Image {
   std::vector<uint8_t> pixels;  // colour numbers, row by row
 };
 
-struct Point { int x, y; };
+struct Point {
+  int x, y;
+};
 
 // 6-bit EGA colour value (rgbRGB) to 8-bit R, G, B.
 std::array<uint8_t, 3> EgaToRgb(uint8_t ega);
@@ -50,7 +54,9 @@ std::array<uint8_t, 3> EgaToRgb(uint8_t ega);
 std::array<uint8_t, 16> DefaultPalette();
 
 // Adapter number and best mode from the display's answer.
+// clang-format off
 struct Detected { int driver; int mode; };
+// clang-format on
 Detected DetectGraph(const AdapterAnswer& answer);
 
 class Raster {
@@ -59,7 +65,7 @@ class Raster {
   // "triplex", "small"); >= 0 on success, negative (a Result) on refusal.
   int RegisterDriver(const std::string& name);
   int RegisterFont(const std::string& name);
-  int GraphResult();                       // last error code; reading it resets it to kOk
+  int GraphResult();  // last error code; reading it resets it to kOk
   static std::string ErrorMessage(int code);
   // Test hook: makes the registration of this item fail.
   void RefuseRegistration(const std::string& name);
@@ -100,7 +106,7 @@ class Raster {
   void SetUserCharSize(int mul_x, int div_x, int mul_y, int div_y);
   TextStyle GetTextStyle() const;
   void RestoreTextStyle(const TextStyle& style);
-  int TextWidth(const std::string& text) const;   // text in code page 437 bytes
+  int TextWidth(const std::string& text) const;  // text in code page 437 bytes
   int TextHeight(const std::string& text) const;
   void OutTextXY(int x, int y, const std::string& text);
   void MoveTo(int x, int y);
@@ -132,7 +138,7 @@ class Raster {
   // their pixels, relative to the point it is drawn at.
   struct StrokeStamp {
     std::vector<std::pair<Point, Point>> strokes;
-    std::vector<Point> pixels;  // when by_pixels
+    std::vector<Point> pixels;    // when by_pixels
     Point low{0, 0}, high{0, 0};  // the box of the strokes' ends
     bool by_pixels = false;
   };
@@ -152,8 +158,10 @@ class Raster {
   std::vector<uint16_t> fill_marks_;
   uint16_t fill_number_ = 0;
   // A point to fill from, and the filled span it was found beside.
+  // clang-format off
   struct FillSpan { int y, left, right; };
   struct FillSeed { int x, y; FillSpan parent; };
+  // clang-format on
   std::vector<FillSeed> fill_work_;
   // Texts repeat (a label in every cell): stamps by style and text.
   using StampKey = std::tuple<int, int, int, int, int, int, std::string>;

@@ -23,7 +23,9 @@ constexpr int kAscent = 25;
 // size 1) has steps fine enough to follow the dot size.
 double StrokeUnitsToPixels(int size) { return (size + 4) / static_cast<double>(kAscent); }
 
-struct Scale { double x, y; };
+struct Scale {
+  double x, y;
+};
 
 Scale StrokeScale(const TextStyle& style) {
   if (style.size > 0) return {StrokeUnitsToPixels(style.size), StrokeUnitsToPixels(style.size)};
@@ -92,10 +94,8 @@ int Raster::TextHeight(const std::string&) const {
 }
 
 void Raster::OutTextXY(int x, int y, const std::string& text) {
-  if (StrokeFontOf(text_style_.font))
-    OutStrokeText(x, y, text);
-  else
-    OutBitmapText(x, y, text);
+  if (StrokeFontOf(text_style_.font)) OutStrokeText(x, y, text);
+  else OutBitmapText(x, y, text);
 }
 
 void Raster::OutBitmapText(int x, int y, const std::string& text) {

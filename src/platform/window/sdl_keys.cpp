@@ -9,6 +9,7 @@ struct NamedScancode {
   const char* name;
 };
 const NamedScancode kNamedScancodes[] = {
+    // clang-format off
     {SDL_SCANCODE_ESCAPE, "Esc"}, {SDL_SCANCODE_RETURN, "Enter"}, {SDL_SCANCODE_BACKSPACE, "Backspace"},
     {SDL_SCANCODE_TAB, "Tab"}, {SDL_SCANCODE_SPACE, "Space"},
     {SDL_SCANCODE_F1, "F1"}, {SDL_SCANCODE_F2, "F2"}, {SDL_SCANCODE_F3, "F3"}, {SDL_SCANCODE_F4, "F4"},
@@ -23,6 +24,7 @@ const NamedScancode kNamedScancodes[] = {
     {SDL_SCANCODE_KP_3, "Keypad-3"}, {SDL_SCANCODE_KP_4, "Keypad-4"}, {SDL_SCANCODE_KP_5, "Keypad-5"},
     {SDL_SCANCODE_KP_6, "Keypad-6"}, {SDL_SCANCODE_KP_7, "Keypad-7"}, {SDL_SCANCODE_KP_8, "Keypad-8"},
     {SDL_SCANCODE_KP_9, "Keypad-9"},
+    // clang-format on
 };
 
 }  // namespace

@@ -58,10 +58,9 @@ WindowScreen::WindowScreen(int scale, bool fullscreen, int picture_width, int pi
   filling_display_ = fullscreen && display.w > 0 && !WindowManagerRuns();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (fullscreen && !filling_display_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = filling_display_
-                ? SDL_CreateWindow("Plinkart", display.x, display.y, display.w, display.h, flags)
-                : SDL_CreateWindow("Plinkart", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                   size.height, flags);
+  window_ = filling_display_ ? SDL_CreateWindow("Plinkart", display.x, display.y, display.w, display.h, flags)
+                             : SDL_CreateWindow("Plinkart", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                                size.height, flags);
   if (window_ == nullptr) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window_, picture_width / 4, picture_width * 3 / 16);
   SDL_StartTextInput();
@@ -146,7 +145,8 @@ void WindowScreen::Draw(const Frame& frame, int first_row, int end_row, SDL_Surf
   int drawn_row = -1;  // the picture row the last window row showed
   for (int y = top; y < bottom; ++y) {
     const int row = static_cast<int>(static_cast<long long>(y) * picture_height_ / area.height);
-    uint8_t* const out = base + static_cast<size_t>(area.y + y) * surface->pitch + static_cast<size_t>(area.x) * bytes_per_pixel;
+    uint8_t* const out =
+        base + static_cast<size_t>(area.y + y) * surface->pitch + static_cast<size_t>(area.x) * bytes_per_pixel;
     if (row == drawn_row) {
       // A repeated row is a copy of the one above.
       std::memcpy(out, out - surface->pitch, static_cast<size_t>(area.width) * bytes_per_pixel);

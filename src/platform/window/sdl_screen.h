@@ -50,8 +50,8 @@ class WindowScreen {
   int windowed_x_ = 0, windowed_y_ = 0;
   bool filling_display_ = false;  // fullscreen without a window manager: the window covers the display
   double refresh_ms_ = 1000.0 / 60;
-  bool whole_ = true;       // everything must be drawn again
+  bool whole_ = true;                           // everything must be drawn again
   int surface_width_ = 0, surface_height_ = 0;  // the window's pixels when last drawn
-  std::vector<int> source_columns_;  // picture column of each column of the area
-  std::vector<uint8_t> pointer_row_;  // a picture row with the driver's pointer over it
+  std::vector<int> source_columns_;             // picture column of each column of the area
+  std::vector<uint8_t> pointer_row_;            // a picture row with the driver's pointer over it
 };

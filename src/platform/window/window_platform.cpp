@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "platform/audio/speaker_sound.h"
+#include "platform/files/numbered_file.h"
 #include "platform/files/png_file.h"
 #include "platform/raster/raster.h"
-#include "platform/files/numbered_file.h"
 #include "platform/realtime/real_time_platform.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/sdl_screen.h"
@@ -43,10 +43,8 @@ bool RedrawsAll(Uint8 window_event) {
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
-      return true;
-    default:
-      return false;
+    case SDL_WINDOWEVENT_RESTORED: return true;
+    default: return false;
   }
 }
 
@@ -151,8 +149,7 @@ class WindowHost final : public RealTimeHost {
     if (!window_) return;
     int window_x = 0, window_y = 0;
     SDL_GetMouseState(&window_x, &window_y);
-    const bool shown =
-        SDL_GetMouseFocus() != window_->Window() || !window_->OverPicture(Point{window_x, window_y});
+    const bool shown = SDL_GetMouseFocus() != window_->Window() || !window_->OverPicture(Point{window_x, window_y});
     if (shown != pointer_shown_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     pointer_shown_ = shown;
   }
@@ -189,9 +186,7 @@ class WindowHost final : public RealTimeHost {
     try {
       WriteScreenPng(path, screen);
       std::cerr << "plinkart: screenshot " << path << "\n";
-    } catch (const std::runtime_error& error) {
-      std::cerr << "plinkart: " << error.what() << "\n";
-    }
+    } catch (const std::runtime_error& error) { std::cerr << "plinkart: " << error.what() << "\n"; }
   }
 
   std::string CapturePath(const std::string& extension) override { return FreeNumberedFile(extension); }
@@ -211,30 +206,23 @@ class WindowHost final : public RealTimeHost {
  private:
   void Handle(const SDL_Event& event, HostInput& input) {
     switch (event.type) {
-      case SDL_QUIT:
-        input.Close();
-        break;
+      case SDL_QUIT: input.Close(); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) input.Close();
         if (window_ && RedrawsAll(event.window.event)) window_->Invalidate();
         break;
-      case SDL_KEYDOWN:
-        input.KeyDown(KeyName(event.key.keysym), KeyModifiersOf(event.key.keysym));
-        break;
+      case SDL_KEYDOWN: input.KeyDown(KeyName(event.key.keysym), KeyModifiersOf(event.key.keysym)); break;
       case SDL_KEYUP:
         if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT) input.AltReleased();
         break;
-      case SDL_TEXTINPUT:
-        input.Text(event.text.text);
-        break;
+      case SDL_TEXTINPUT: input.Text(event.text.text); break;
       case SDL_MOUSEBUTTONDOWN: {
         const int b = event.button.button == SDL_BUTTON_LEFT ? 0 : event.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
         if (window_ && event.button.windowID == SDL_GetWindowID(window_->Window()))
           input.Press(b, window_->PictureAt(Point{event.button.x, event.button.y}));
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -248,9 +236,9 @@ class WindowHost final : public RealTimeHost {
 }  // namespace
 
 std::unique_ptr<Platform> MakeWindowPlatform(const WindowOptions& options) {
-  return MakeRealTimePlatform(std::make_unique<WindowHost>(options),
-                              RealTimeOptions{options.adapter, options.mouse, options.seed, options.midi_out_path,
-                                              options.video_capture, options.midi,
-                                              options.midi_settings, options.midi_output_given,
-                                              options.midi_input_given, options.midi_channels_given});
+  return MakeRealTimePlatform(
+      std::make_unique<WindowHost>(options),
+      RealTimeOptions{options.adapter, options.mouse, options.seed, options.midi_out_path, options.video_capture,
+                      options.midi, options.midi_settings, options.midi_output_given, options.midi_input_given,
+                      options.midi_channels_given});
 }

@@ -11,15 +11,15 @@ class VideoCapture;
 class MidiPort;
 
 struct WindowOptions {
-  int scale = 0;            // 0: the largest whole multiple that fits the desktop
+  int scale = 0;  // 0: the largest whole multiple that fits the desktop
   bool fullscreen = false;
-  bool mouse = true;        // a mouse driver is present
+  bool mouse = true;  // a mouse driver is present
   std::optional<uint32_t> seed;
   AdapterAnswer adapter;
-  std::string midi_out_path;  // MIDI file of every chord the speaker played
+  std::string midi_out_path;              // MIDI file of every chord the speaker played
   VideoCapture* video_capture = nullptr;  // Ctrl-F8's, kept by the caller
-  std::shared_ptr<MidiPort> midi;  // live MIDI (none: the machine has none)
-  MidiSettings midi_settings;      // what it is connected to at the start
+  std::shared_ptr<MidiPort> midi;         // live MIDI (none: the machine has none)
+  MidiSettings midi_settings;             // what it is connected to at the start
   bool midi_output_given = false, midi_input_given = false, midi_channels_given = false;  // by the command line
 };
 
