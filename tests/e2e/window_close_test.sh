@@ -28,7 +28,11 @@ for entry in "${cases[@]}"; do
   (cd "$work/$name" && exec "$binary" --no-mouse --seed 7 >out.txt 2>err.txt) &
   program_pid=$!
   wait_for_window 400 "$name" "$work/$name/err.txt"
-  [ -n "$keys" ] && xdotool key --delay 150 $keys
+  if [ -n "$keys" ]; then
+    wait_until_listening "$work/$name"
+    xdotool key --delay 150 $keys
+  fi
+  # The program runs on there for a while (the close may come at any point of it).
   sleep "$settle"
   # SDL turns SIGTERM into the same quit event as the window's close button.
   kill -TERM "$program_pid"

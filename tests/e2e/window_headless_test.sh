@@ -85,6 +85,7 @@ mkdir -p "$work/window"
 (cd "$work/window" && exec "$binary" --mouse --scale 2 --seed 7 >out.txt 2>err.txt) &
 program_pid=$!
 wait_for_window 400 window "$work/window/err.txt"
+wait_until_listening "$work/window"
 # The pointer rests outside the picture until a step moves it.
 xdotool mousemove 1590 1190
 
