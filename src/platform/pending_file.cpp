@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,13 +31,28 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// mkstemp replaces these with letters and digits.
+const char* const kTemporaryEnding = ".XXXXXX";
+
 }  // namespace
+
+bool IsPendingTemporaryName(const std::string& name) {
+  // A dot, the name (one character at least), then the ending.
+  const auto ends_in = [&](size_t length) { return name.size() > length + 1 && name[0] == '.'; };
+  const std::string older = ".saving";
+  if (ends_in(older.size()) && name.compare(name.size() - older.size(), older.size(), older) == 0) return true;
+  const size_t length = std::strlen(kTemporaryEnding);
+  if (!ends_in(length)) return false;
+  const size_t dot = name.size() - length;
+  return name[dot] == '.' &&
+         std::all_of(name.begin() + dot + 1, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 FileNotWritten::FileNotWritten(const std::string& path, int error)
     : std::runtime_error("cannot write " + path + ": " + std::strerror(error)), reason(std::strerror(error)) {}
 
 PendingFile::PendingFile(const std::string& path, bool durable) : path_(path), durable_(durable) {
-  temporary_ = JoinPath(FolderOf(path), "." + FileNameOf(path) + ".XXXXXX");
+  temporary_ = JoinPath(FolderOf(path), "." + FileNameOf(path) + kTemporaryEnding);
   fd_ = mkstemp(temporary_.data());
   if (fd_ < 0) throw FileNotWritten(path_, errno);
 }
