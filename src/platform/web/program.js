@@ -1,8 +1,9 @@
 // The one way into the program (plinkart.js and plinkart.wasm): it starts the
 // runtime, runs the program, and asks it between its steps, each question a
-// named function below. No other module touches the runtime; the program
-// calls the page only through the functions start() is given (main.js names
-// them, src/platform/web/page_bridge.cpp calls them).
+// named function below (a new one is a line here, over an export of
+// web_main.cpp or of the part's own C++ file). No other module touches the
+// runtime; the program calls the page only through the functions start() is
+// given (main.js names them; page_bridge.cpp calls them as Module.page.NAME).
 import makeProgram from "./plinkart.js";
 import { say } from "./notices.js";
 import { programFetch } from "./program_fetch.js";

@@ -30,12 +30,13 @@ export const storage = {
   channel: null,
   changes: [],        // the paths each change touched, in order, while they wait to be written
   flushing: null,     // the write under way, a promise
-  applying: false,    // a change not to be written back is being made (another tab's)
+  applying: false,    // a change not to be written back is being made (withoutKeeping)
   writes: 0,          // writes done, and the time the last took
   lastWriteMs: 0,
   work: null,         // { name, text }: the drawing as it stands, or as the last visit left it
   touched: false,     // a key or click came: the drawing is the person's own
   unkept: new Set(),  // paths changed while the storage did not answer
+  keepLastWork: null, // given by open()
 
   // A save's file while under way: renamed before the page sees it, or left by one that never finished.
   isTemporary: (path) => isTemporaryName(path.split("/").pop()),
