@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "app/editor_loop.h"
 #include "app/platform_run.h"

@@ -277,7 +277,9 @@ using Command = void (*)();
 
 }  // namespace
 
-LoadKey LoadKeyOf(DrawingKind kind) { return kind == Picture ? LoadKey{kF4Code, "F4"} : LoadKey{kShiftF4Code, "Shift-F4"}; }
+LoadKey LoadKeyOf(DrawingKind kind) {
+  return kind == Picture ? LoadKey{kF4Code, "F4"} : LoadKey{kShiftF4Code, "Shift-F4"};
+}
 
 namespace {
 

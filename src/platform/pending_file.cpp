@@ -43,9 +43,9 @@ bool IsPendingTemporaryName(const std::string& name) {
   if (ends_in(older.size()) && name.compare(name.size() - older.size(), older.size(), older) == 0) return true;
   const size_t length = std::strlen(kTemporaryEnding);
   if (!ends_in(length)) return false;
-  const size_t dot = name.size() - length;
-  return name[dot] == '.' &&
-         std::all_of(name.begin() + dot + 1, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  const std::string random = name.substr(name.size() - length + 1);
+  const auto letter_or_digit = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  return name[name.size() - length] == '.' && std::all_of(random.begin(), random.end(), letter_or_digit);
 }
 
 FileNotWritten::FileNotWritten(const std::string& path, int error)

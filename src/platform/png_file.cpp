@@ -91,13 +91,16 @@ void WritePng(const std::string& path, const RgbPicture& picture) {
   std::vector<uint8_t> indices(pixels);
   for (size_t i = 0; i < pixels && palette.size() <= 16; ++i) {
     const png_color colour{picture.rgb[i * 3], picture.rgb[i * 3 + 1], picture.rgb[i * 3 + 2]};
-    const auto same = [&](const png_color& c) { return c.red == colour.red && c.green == colour.green && c.blue == colour.blue; };
+    const auto same = [&](const png_color& c) {
+      return c.red == colour.red && c.green == colour.green && c.blue == colour.blue;
+    };
     const auto found = std::find_if(palette.begin(), palette.end(), same);
     indices[i] = static_cast<uint8_t>(found - palette.begin());
     if (found == palette.end()) palette.push_back(colour);
   }
   if (palette.size() > 16) {
-    WriteRows(path, picture.width, picture.height, [&](int y) { return picture.rgb.data() + y * width * 3; }, {}, false);
+    const auto rgb_row = [&](int y) { return picture.rgb.data() + y * width * 3; };
+    WriteRows(path, picture.width, picture.height, rgb_row, {}, false);
     return;
   }
   std::vector<uint8_t> packed;
