@@ -1,16 +1,17 @@
-// A page script or style sheet without its comments and indentation, for the
-// site: the visitor's phone waits for each byte, the reader of the source
-// wants the comments. In a script only the space between tokens changes (a
-// line break stays where there was one, so semicolons are inserted as
-// before), and the result must parse to the same syntax tree as the source,
-// or the build stops (the acorn Debian ships for emscripten parses it). In a
-// style sheet, outside its strings, each run of space and comments becomes
-// one space, and none is left around { } ; and ,.
+// A page script or style sheet made small for the site: the visitor's phone
+// waits for each byte, the reader of the source wants the comments and the
+// names. A script goes through terser (Debian's node-terser; it needs
+// NODE_PATH=/usr/share/nodejs for its own packages): no comments or spaces,
+// local names shortened, code that cannot run dropped. In a style sheet,
+// outside its strings, each run of space and comments becomes one space, and
+// none is left around { } ; and ,.
 // Usage: node cmake/minify.mjs IN OUT
 import { createRequire } from "node:module";
 import fs from "node:fs";
 
-const acorn = createRequire(import.meta.url)("/usr/share/nodejs/acorn/dist/acorn.js");
+const require = createRequire(import.meta.url);
+const acorn = require("/usr/share/nodejs/acorn/dist/acorn.js");
+const terser = require("/usr/share/nodejs/terser/dist/bundle.min.cjs");
 const [input, output] = process.argv.slice(2);
 const source = fs.readFileSync(input, "utf8");
 
@@ -23,33 +24,16 @@ if (input.endsWith(".css")) {
   process.exit(0);
 }
 
-// A worklet's or a worker's script may be a module.
-let options = { ecmaVersion: "latest", sourceType: "script" };
-let tree;
+// The page's modules and the program's runtime (emscripten's module) are
+// modules: their own top-level names are theirs to shorten. The service
+// worker and the worklet are scripts whose top-level names the browser (and
+// the build, which writes the worker's file list) may look for.
+let module = true;
 try {
-  tree = acorn.parse(source, options);
+  acorn.parse(source, { ecmaVersion: "latest", sourceType: "script" });
+  module = false;
 } catch {
-  options = { ...options, sourceType: "module" };
-  tree = acorn.parse(source, options);
+  // import or export: a module
 }
-
-const wordy = (c) => c !== undefined && /[\w$\\]/.test(c);
-let out = "";
-let last = null;
-for (const token of acorn.tokenizer(source, options)) {
-  const text = source.slice(token.start, token.end);
-  if (last) {
-    const before = out[out.length - 1];
-    if (/[\n\r\u2028\u2029]/.test(source.slice(last.end, token.start))) out += "\n";
-    else if ((wordy(before) && wordy(text[0])) || ("+-".includes(before) && before === text[0]) ||
-             (before === "/" && "/*".includes(text[0])))
-      out += " ";
-  }
-  out += text;
-  last = token;
-}
-
-const shape = (node) =>
-  JSON.stringify(node, (key, value) => (["start", "end", "loc", "range", "raw"].includes(key) ? undefined : value));
-if (shape(tree) !== shape(acorn.parse(out, options))) throw new Error(`${input}: the script without comments parses otherwise`);
-fs.writeFileSync(output, out + "\n");
+const { code } = await terser.minify(source, { module, compress: { passes: 2 }, mangle: true });
+fs.writeFileSync(output, code + "\n");

@@ -84,14 +84,18 @@ set(page_link_options
   -flto
   -fexceptions
   -sENVIRONMENT=web
-  # What web.js and the embedded files' loader set on Module: the runtime reads no other.
-  -sINCOMING_MODULE_JS_API=noInitialRun,print,printErr,setStatus,onRuntimeInitialized,preRun,instantiateWasm
+  # An ES module that makes the runtime when asked (program.js, the one page
+  # module that reaches the program, imports it); nothing of it is global.
+  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=makeProgram
+  # What program.js and the embedded files' loader set on Module: the runtime
+  # reads no other (Module.page is read by the program's own calls to the page).
+  -sINCOMING_MODULE_JS_API=print,printErr,preRun,instantiateWasm
   # emmalloc is the smaller allocator (2 KB of the compressed wasm); every
   # browser has a TextDecoder.
   -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc -sTEXTDECODER=2
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_plinkart_run
-  -sEXPORTED_RUNTIME_METHODS=ccall,FS)
+  -sEXPORTED_FUNCTIONS=_main,_plinkart_run,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS,UTF8ToString,allocateUTF8,writeArrayToMemory)
 # Its functions named, unoptimised by wasm-opt, with the dynCall_ exports
 # ASYNCIFY brings; it has no IDBFS, so fsync never waits.
 target_link_options(plinkart_calls PRIVATE ${page_link_options} -O0 --profiling-funcs -sDYNCALLS=1)
@@ -119,11 +123,15 @@ target_link_options(plinkart PRIVATE
 # emcc's -Oz runs before ASYNCIFY instruments the program; once more after it
 # takes another 0.6 KB off the compressed wasm.
 find_program(PLINKART_WASM_OPT wasm-opt REQUIRED)
+# The runtime's script is minified as the page's own are (below): a quarter
+# of the compressed runtime is its long local names.
+set(minify ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PLINKART_NODE} ${CMAKE_SOURCE_DIR}/cmake/minify.mjs)
 add_custom_command(TARGET plinkart POST_BUILD
-  COMMAND ${PLINKART_WASM_OPT} -Oz ${site}/plinkart.wasm -o ${site}/plinkart.wasm VERBATIM)
+  COMMAND ${PLINKART_WASM_OPT} -Oz ${site}/plinkart.wasm -o ${site}/plinkart.wasm
+  COMMAND ${minify} ${site}/plinkart.js ${site}/plinkart.js VERBATIM)
 
 # The page around the program: copied as they stand, but the scripts and the
-# style sheet, which lose their comments and indentation (cmake/minify.mjs).
+# style sheet, which are minified (cmake/minify.mjs).
 # The icons are the desktop's, drawn by plinkart_icongen in the desktop build
 # (which has the PNG library) and kept here; the page's tests check them
 # against it.
@@ -131,7 +139,6 @@ file(GLOB PAGE_FILES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/platform/web/*.html ${CMAKE_SOURCE_DIR}/src/platform/web/*.js
      ${CMAKE_SOURCE_DIR}/src/platform/web/*.css
      ${CMAKE_SOURCE_DIR}/src/platform/web/*.webmanifest ${CMAKE_SOURCE_DIR}/src/platform/web/*.png)
-set(minify ${PLINKART_NODE} ${CMAKE_SOURCE_DIR}/cmake/minify.mjs)
 set(page_squeezed)
 foreach(page_file ${PAGE_FILES})
   get_filename_component(page_name ${page_file} NAME)

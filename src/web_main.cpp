@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 
+#include "app/editor_loop.h"
 #include "app/platform_run.h"
 #include "files/drawing_files.h"
 #include "files/drawing_folder.h"
@@ -18,6 +20,7 @@
 #include "platform/files/file_paths.h"
 #include "platform/machine.h"
 #include "platform/files/numbered_file.h"
+#include "platform/files/pending_file.h"
 #include "platform/pc/printer_port.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
@@ -26,12 +29,15 @@
 
 namespace {
 
+// The user's home in the page's file system: the drawing folder and plinka.cfg.
+const char* const kHome = "/home/web_user";
+
 // The page names the picture to open first, without its extension: a link's
 // drawing, placed in the drawing folder, or the drawing the last visit left;
 // "" for the title show.
 // clang-format off
 EM_JS(void, js_first_picture, (char* name, int name_size), {
-  stringToUTF8(Plinkart.files.firstPicture(), name, name_size);
+  stringToUTF8(Module.page.firstPicture(), name, name_size);
 });
 // clang-format on
 
@@ -63,7 +69,7 @@ void OfferPrintedPage(const std::vector<uint8_t>& stream) {
 // visitor acts. calm: the visitor asks for less motion.
 extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_run(double seed, int linked, int calm) {
   // The drawing folder and plinka.cfg live in the user's home of the page's file system.
-  chdir("/home/web_user");
+  chdir(kHome);
   WebOptions options;
   if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
   OnPrintedPage(OfferPrintedPage);
@@ -118,7 +124,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void plinkart_request_load(const char* name) { D
 namespace {
 
 // The page asks between runs too: the drawing folder is found from the home.
-void InHome() { chdir("/home/web_user"); }
+void InHome() { chdir(kHome); }
 
 const char* Answer(std::string text) {
   static std::string answer;
@@ -128,8 +134,29 @@ const char* Answer(std::string text) {
 
 }  // namespace
 
-// The largest file the program reads as a drawing.
-extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_largest_drawing() { return static_cast<int>(kLargestDrawingBytes); }
+// The program's rules that the page's own work follows (JSON): where the
+// files are, the names a drawing has when it has none or failed to load, the
+// picture's ending, every drawing's ending with the key that opens it, and the
+// largest drawing in bytes and words. None of them holds a quote or a
+// backslash. Written by snprintf: this file catches, and every string made
+// here would cost the page's download its cleanup.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_page_rules() {
+  static char rules[512];
+  const std::string picture = DrawingExtension(Picture), drawing_template = DrawingExtension(Template);
+  std::snprintf(rules, sizeof rules,
+                R"({"home":"%s","drawingFolder":"%s","defaultName":"%s","failedLoadName":"%s",)"
+                R"("pictureEnding":"%s","openKeys":{"%s":"%s","%s":"%s"},)"
+                R"("largestDrawingBytes":%zu,"largestDrawingWords":"%zu MB"})",
+                kHome, kDrawingFolder, DrawingFileState{}.CurrentFileName.c_str(), kFailedLoadName, picture.c_str(),
+                picture.c_str(), LoadKeyOf(Picture).name, drawing_template.c_str(), LoadKeyOf(Template).name,
+                kLargestDrawingBytes, kLargestDrawingBytes / (1024 * 1024));
+  return rules;
+}
+
+// Whether a file name is one a save writes while under way, never to be kept.
+extern "C" EMSCRIPTEN_KEEPALIVE int plinkart_temporary_name(const char* name) {
+  return IsPendingTemporaryName(name) ? 1 : 0;
+}
 
 // The entry of the drawing folder that is name without regard to case, or "".
 extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_stored_name(const char* name) {

@@ -274,6 +274,14 @@ void LoadCommand(DrawingKind kind, const std::string& question) {
 
 using Command = void (*)();
 
+}  // namespace
+
+LoadKey LoadKeyOf(DrawingKind kind) {
+  return kind == Picture ? LoadKey{kF4Code, "F4"} : LoadKey{kShiftF4Code, "Shift-F4"};
+}
+
+namespace {
+
 const std::map<uint16_t, Command>& CommandTable() {
   static const std::map<uint16_t, Command> table = {
       // clang-format off
@@ -289,8 +297,8 @@ const std::map<uint16_t, Command>& CommandTable() {
       {kF2Code, PickColour},
       {kF3Code, [] { SaveCommand(Picture, "Enter a name for the picture "); }},
       {kShiftF3Code, [] { SaveCommand(Template, "Enter a name for the template"); }},
-      {kF4Code, [] { LoadCommand(Picture, "Load which picture (enter for a list of all) "); }},
-      {kShiftF4Code, [] { LoadCommand(Template, "Load which template (enter for a list of all) "); }},
+      {LoadKeyOf(Picture).code, [] { LoadCommand(Picture, "Load which picture (enter for a list of all) "); }},
+      {LoadKeyOf(Template).code, [] { LoadCommand(Template, "Load which template (enter for a list of all) "); }},
       {kF5Code, AddPlayerNow}, {kF6Code, StartOrStopPlayers},
       {kF7Code, ResizeGrid},  {kShiftF7Code, OptionsMenu},
       {'p', [] { PrintDrawing(kPlainPrint); }}, {'P', [] { PrintDrawing(kGreyPrint); }},

@@ -40,6 +40,32 @@ TEST(ScreenPng, ReadsBackAsTheScreenShowsThroughItsPalette) {
   std::remove(path.c_str());
 }
 
+// A picture of sixteen colours or fewer is written with a palette (an icon
+// a quarter of the size), more as RGB; both read back pixel for pixel, at
+// an odd width too, whose last pixel has a byte of its own.
+TEST(Png, APictureReadsBackWhateverItsColours) {
+  const std::string path = TempPath("picture_png");
+  for (const int colours : {1, 16, 17, 300}) {
+    SCOPED_TRACE(colours);
+    RgbPicture picture{37, 11, {}};
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+      const int colour = i % colours;
+      picture.rgb.insert(picture.rgb.end(), {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8), 7});
+    }
+    WritePng(path, picture);
+    const RgbPicture read = ReadPng(path);
+    EXPECT_EQ(read.width, picture.width);
+    EXPECT_EQ(read.height, picture.height);
+    EXPECT_TRUE(read.rgb == picture.rgb);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    uint8_t header[26] = {};
+    ASSERT_EQ(std::fread(header, 1, sizeof header, file), sizeof header);
+    std::fclose(file);
+    EXPECT_EQ(header[25], colours <= 16 ? 3 : 2) << "IHDR colour type: 3 a palette, 2 RGB";
+  }
+  std::remove(path.c_str());
+}
+
 TEST(ScreenPng, AFileThatCannotBeMadeIsReported) {
   raster::Raster screen;
   screen.InitGraph(kVGA, 2);

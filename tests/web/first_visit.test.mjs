@@ -24,7 +24,7 @@ async function open(viewport, address = "?seed=3") {
   return page;
 }
 
-const drawingName = (page) => page.evaluate(() => UTF8ToString(Plinkart.ask("plinkart_drawing_name")));
+const drawingName = (page) => page.evaluate(() => Plinkart.files.current().name);
 
 // First: the profile is new, so the program makes its drawing folder and says so before its screen opens.
 test("a notice fades; the closing page has no start-up lines, fits a phone and hides the key bar", { skip: phoneSkip },

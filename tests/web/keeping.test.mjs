@@ -59,17 +59,17 @@ test("a saved drawing and a changed option are there after a reload, as after a 
   await typeTokens(page, first);
   // A busy page may still be taking the keys: the reload comes once the program has written the option.
   const settings = Array.from(fs.readFileSync(path.join(headless, "plinka.cfg")));
-  await page.waitForFunction((want) => FS.analyzePath("/home/web_user/plinka.cfg").exists &&
-                                       FS.readFile("/home/web_user/plinka.cfg").join() === want.join(),
+  await page.waitForFunction((want) => Plinkart.FS.analyzePath("/home/web_user/plinka.cfg").exists &&
+                                       Plinkart.FS.readFile("/home/web_user/plinka.cfg").join() === want.join(),
                              { timeout: 15000 }, settings);
   await reloadProgram(page);
-  const kept = await page.evaluate(() => Array.from(FS.readFile("/home/web_user/plinka.cfg")));
+  const kept = await page.evaluate(() => Array.from(Plinkart.FS.readFile("/home/web_user/plinka.cfg")));
   assert.deepEqual(kept, settings);
   // The option changed the drawing after its save: the seeded visit keeps it
   // first, as a file the desktop's second run finds in its folder too.
   const { notice } = await notices(page);
   assert.match(notice, /^Your drawing is kept as song-2\.pic/);
-  const unsaved = await page.evaluate(() => Array.from(FS.readFile("/home/web_user/drawing/song-2.pic")));
+  const unsaved = await page.evaluate(() => Array.from(Plinkart.FS.readFile("/home/web_user/drawing/song-2.pic")));
   fs.writeFileSync(path.join(headless, "drawing", "song-2.pic"), Buffer.from(unsaved));
   runHeadless(["--seed", String(seed), "--keys", `${second} Esc`], headless);
   const [chooserSteps, optionSteps] = second.split(" shot:chooser.png ");
@@ -91,7 +91,7 @@ test("a browser that refuses storage gets one line, and the program goes on", { 
   const { refusals } = await notices(page);
   assert.match(refusals.join(), /^Not kept: this browser keeps nothing for this page; /);
   await typeTokens(page, 'Right wait:500 F3 "lost" Enter wait:500');
-  assert.deepEqual(await page.evaluate(() => FS.readdir("/home/web_user/drawing").filter((n) => n === "lost.pic")),
+  assert.deepEqual(await page.evaluate(() => Plinkart.FS.readdir("/home/web_user/drawing").filter((n) => n === "lost.pic")),
                    ["lost.pic"]);
   assert.equal(await page.evaluate(() => Plinkart.running), true);
   assert.deepEqual(page.errors, []);
@@ -203,7 +203,7 @@ test("Open and drop store every drawing under a name the program opens, refuse s
   });
   await typeTokens(page, "Right wait:500");
   const notice = () => page.$eval("#notice", (line) => line.textContent);
-  const stored = () => page.evaluate(() => FS.readdir("/home/web_user/drawing"));
+  const stored = () => page.evaluate(() => Plinkart.FS.readdir("/home/web_user/drawing"));
 
   const refused = [["notes.txt", "s 3 3\n"], ["big.pic", Buffer.alloc(1024 * 1024 + 1, 0x20)]];
   await drop(page, refused);
@@ -222,8 +222,8 @@ test("Open and drop store every drawing under a name the program opens, refuse s
   ];
   for (const [i, [from, to, key]] of renamed.entries()) {
     await drop(page, [[from, `s 3 3\n${i}\n`]]);
-    await page.waitForFunction((to) => FS.readdir("/home/web_user/drawing").includes(to), {}, to);
-    assert.equal(await page.evaluate((to) => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/" + to)), to),
+    await page.waitForFunction((to) => Plinkart.FS.readdir("/home/web_user/drawing").includes(to), {}, to);
+    assert.equal(await page.evaluate((to) => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/" + to)), to),
                  `s 3 3\n${i}\n`);
     assert.match(await notice(), new RegExp(`is stored as ${to.replace(".", "\\.")}: ${key} opens it$`), from);
   }
@@ -233,15 +233,15 @@ test("Open and drop store every drawing under a name the program opens, refuse s
   fs.writeFileSync(file, "s 3 3\n1 2 3\n");
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open")]);
   await chooser.accept([file]);
-  await page.waitForFunction(() => FS.readdir("/home/web_user/drawing").includes("mine.pic"));
+  await page.waitForFunction(() => Plinkart.FS.readdir("/home/web_user/drawing").includes("mine.pic"));
 
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
   while (answers.length < 1) await sleep(50);
   await sleep(300);  // a "no" leaves nothing to wait for
-  const read = () => page.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/mine.pic")));
+  const read = () => page.evaluate(() => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/mine.pic")));
   assert.equal(await read(), "s 3 3\n1 2 3\n");
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
-  await page.waitForFunction(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/mine.pic")) === "s 4 4\n");
+  await page.waitForFunction(() => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/mine.pic")) === "s 4 4\n");
   assert.equal(answers.length, 2);
   assert.match(answers[0], /mine\.pic is already in the drawing folder/);
   assert.ok(!(await stored()).includes("MINE.pic"));
@@ -254,7 +254,7 @@ test("200 drawings opened at once give one short line, and the picture keeps its
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
   await typeTokens(page, "Right wait:500");
   const before = await page.$eval("#screen", (canvas) => canvas.getBoundingClientRect().height);
-  const count = async () => (await page.evaluate(() => FS.readdir("/home/web_user/drawing"))).length;
+  const count = async () => (await page.evaluate(() => Plinkart.FS.readdir("/home/web_user/drawing"))).length;
   const stored = await count();
   await drop(page, Array.from({ length: 200 }, (_, i) => [`drawing number ${i}.pic`, `s 3 3\n${i}\n`]));
   // The notice is the last line said: a slow storage's own line may come before it.

@@ -100,7 +100,7 @@ test("a first visit transfers each file once, and a new version reaches the next
   const [first] = await siteCaches(page);
 
   // A new version is served: its worker differs, as the build writes it.
-  fs.appendFileSync(path.join(folder, "web.js"), "\nwindow.siteVersion = 2;\n");
+  fs.appendFileSync(path.join(folder, "main.js"), "\nwindow.siteVersion = 2;\n");
   execFileSync("cmake", [`-DSITE=${folder}`, `-DWORKER=${path.join(root, "src/platform/web/service_worker.js")}`,
                          "-P", path.join(root, "cmake/site_files.cmake")]);
   await page.reload();
@@ -112,7 +112,7 @@ test("a first visit transfers each file once, and a new version reaches the next
     const registration = await navigator.serviceWorker.getRegistration();
     return names.some((name) => name !== first) && !registration.installing && !registration.waiting;
   }, { timeout: 30000, polling: 200 }, first);
-  const fetched = await page.evaluate(async () => (await fetch("web.js")).text());
+  const fetched = await page.evaluate(async () => (await fetch("main.js")).text());
   assert.doesNotMatch(fetched, /siteVersion/, "a visit never mixes two versions");
 
   await page.reload();

@@ -131,7 +131,7 @@ test("a drawing opened is shown at once, once the person lets it replace the dra
   const { notice } = await notices(page);
   const [, kept] = notice.match(/^tune\.pic is in the drawing folder: it is open; your drawing is kept as (\S+\.pic)/) || [];
   assert.ok(kept, notice);
-  assert.equal(await page.evaluate((name) => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/" + name)), kept),
+  assert.equal(await page.evaluate((name) => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/" + name)), kept),
                work);
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -183,7 +183,7 @@ test("a seeded visit keeps the drawing in progress in the drawing folder before 
   if (!lacks("thirdVisit")) {
     await first.goto(context.url);
     await programShown(first);
-    assert.equal(await first.evaluate((name) => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/" + name)), kept),
+    assert.equal(await first.evaluate((name) => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/" + name)), kept),
                  work);
   }
   await browser.close();

@@ -82,7 +82,7 @@ test("a full drawing with a 300-entry flash path arrives byte for byte and plays
   assert.equal(await other.$eval("#notice", (line) => line.hidden), true);
   // Read, the link leaves the address: a reload is not a second visit by it.
   assert.equal(await other.evaluate(() => location.href), link.split("#")[0]);
-  const stored = await other.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/full.pic")));
+  const stored = await other.evaluate(() => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/full.pic")));
   assert.equal(stored, sent.text);
   // No title show: the drawing stands at once, and the players play it.
   await other.evaluate(() => { Plinkart.sound.recording = []; });
@@ -95,15 +95,15 @@ test("a full drawing with a 300-entry flash path arrives byte for byte and plays
 
   // Opened again, the same drawing is not stored twice; another under its name is kept apart.
   const again = await openProgram(friend, link);
-  assert.deepEqual(await again.evaluate(() => FS.readdir("/home/web_user/drawing").filter((n) => /^full/.test(n))),
+  assert.deepEqual(await again.evaluate(() => Plinkart.FS.readdir("/home/web_user/drawing").filter((n) => /^full/.test(n))),
                    ["full.pic"]);
   await again.evaluate(() => {
-    FS.writeFile("/home/web_user/drawing/full.pic", "s 2 2\n");
+    Plinkart.FS.writeFile("/home/web_user/drawing/full.pic", "s 2 2\n");
     return Plinkart.storage.settled();
   });
   await again.close();
   const third = await openProgram(friend, link);
-  assert.equal(await third.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/full-2.pic"))),
+  assert.equal(await third.evaluate(() => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/full-2.pic"))),
                sent.text);
   await third.close();
 });

@@ -19,7 +19,7 @@ async function save(page, name) {
   await page.keyboard.press("F3");
   await page.keyboard.type(name);
   await page.keyboard.press("Enter");
-  await page.waitForFunction((name) => FS.readdir("/home/web_user/drawing").includes(name + ".pic"), {}, name);
+  await page.waitForFunction((name) => Plinkart.FS.readdir("/home/web_user/drawing").includes(name + ".pic"), {}, name);
 }
 
 // Paints a cell with the current colour through the keyboard (the next one
@@ -36,7 +36,7 @@ async function paint(page) {
   assert.fail("no cell changed");
 }
 
-const listed = (page) => page.evaluate(() => FS.readdir("/home/web_user/drawing"));
+const listed = (page) => page.evaluate(() => Plinkart.FS.readdir("/home/web_user/drawing"));
 
 // The records the browser keeps for the page (its IndexedDB), by path.
 function storedPaths(page) {
@@ -58,15 +58,15 @@ test("two tabs saving, deleting and renaming in turn lose nothing, and each list
   await save(one, "tabA");
   await save(two, "tabB");
   // Each tab learns of the other's file without a reload.
-  await one.waitForFunction(() => FS.readdir("/home/web_user/drawing").includes("tabB.pic"));
-  await two.waitForFunction(() => FS.readdir("/home/web_user/drawing").includes("tabA.pic"));
+  await one.waitForFunction(() => Plinkart.FS.readdir("/home/web_user/drawing").includes("tabB.pic"));
+  await two.waitForFunction(() => Plinkart.FS.readdir("/home/web_user/drawing").includes("tabA.pic"));
   // A file deleted in one tab is gone from the other.
-  await one.evaluate(() => FS.unlink("/home/web_user/drawing/tabA.pic"));
-  await two.waitForFunction(() => !FS.readdir("/home/web_user/drawing").includes("tabA.pic"));
+  await one.evaluate(() => Plinkart.FS.unlink("/home/web_user/drawing/tabA.pic"));
+  await two.waitForFunction(() => !Plinkart.FS.readdir("/home/web_user/drawing").includes("tabA.pic"));
   // A rename in one tab is one change in the other.
-  await one.evaluate(() => FS.rename("/home/web_user/drawing/tabB.pic", "/home/web_user/drawing/tabR.pic"));
+  await one.evaluate(() => Plinkart.FS.rename("/home/web_user/drawing/tabB.pic", "/home/web_user/drawing/tabR.pic"));
   await two.waitForFunction(() => {
-    const names = FS.readdir("/home/web_user/drawing");
+    const names = Plinkart.FS.readdir("/home/web_user/drawing");
     return names.includes("tabR.pic") && !names.includes("tabB.pic");
   });
   await save(two, "tabC");
@@ -228,7 +228,7 @@ test("the drawing as it stands is back after a reload, a closed tab and Start ag
   const page = await open();
   await paint(page);
   await save(page, "kept");
-  const saved = await page.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/kept.pic")));
+  const saved = await page.evaluate(() => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/kept.pic")));
   await page.keyboard.press("ArrowRight");
   await paint(page);
   const working = await page.evaluate(() => Plinkart.files.current());
@@ -241,7 +241,7 @@ test("the drawing as it stands is back after a reload, a closed tab and Start ag
     await page.waitForFunction(() => Plinkart.running && !Plinkart.canvas.hidden);
     await page.waitForFunction((text) => Plinkart.files.current().text === text, { timeout: 5000 }, working.text);
     assert.deepEqual(await page.evaluate(() => Plinkart.files.current()), working, what);
-    const file = await page.evaluate(() => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/kept.pic")));
+    const file = await page.evaluate(() => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/kept.pic")));
     assert.equal(file, saved, `${what}: the saved drawing stays as saved`);
   };
   await page.reload();
@@ -280,7 +280,7 @@ test("a share link opened over a drawing never saved keeps that drawing in the d
   const said = await notice(page);
   const [, name] = said.match(/kept as (\S+\.pic) \(F4, then \S+\)/) || [];
   assert.ok(name, said);
-  assert.equal(await page.evaluate((name) => new TextDecoder().decode(FS.readFile("/home/web_user/drawing/" + name)), name),
+  assert.equal(await page.evaluate((name) => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/" + name)), name),
                working);
   assert.deepEqual(page.errors, []);
   await page.close();

@@ -37,7 +37,7 @@ async function tapKey(page, key) {
 
 const keybarShown = (page) => page.$eval("#keybar", (bar) => !bar.hidden && bar.getBoundingClientRect().height > 0);
 // The drawing as a save would write it (the picture on screen also holds the pointer, wherever it is).
-const drawingText = (page) => page.evaluate(() => UTF8ToString(Plinkart.ask("plinkart_drawing_text")));
+const drawingText = (page) => page.evaluate(() => Plinkart.files.current().text);
 
 test("the key bar's keys and taps on dots do what keys and clicks do", phone, async () => {
   const cell = [114, 80];
@@ -114,13 +114,13 @@ test("a name typed on the phone's keyboard saves the drawing, and a tap on it in
   await page.keyboard.type("tune");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("ask").hidden && document.activeElement !== Plinkart.answer.field);
-  await page.waitForFunction(() => FS.analyzePath(Plinkart.files.folder() + "/tune.pic").exists);
+  await page.waitForFunction(() => Plinkart.FS.analyzePath(Plinkart.files.folder() + "/tune.pic").exists);
   const saved = await drawingText(page);
 
   await tapKey(page, "F10");
   await page.waitForFunction(() => document.activeElement === Plinkart.answer.field);
   await page.keyboard.type("y");
-  await page.waitForFunction((saved) => UTF8ToString(Plinkart.ask("plinkart_drawing_text")) !== saved, {}, saved);
+  await page.waitForFunction((saved) => Plinkart.files.current().text !== saved, {}, saved);
 
   await tapKey(page, "F4");
   await page.waitForFunction(() => !document.getElementById("ask").hidden);
@@ -129,14 +129,14 @@ test("a name typed on the phone's keyboard saves the drawing, and a tap on it in
   const spot = await page.waitForFunction(() => {
     for (let y = 0; y < Plinkart.canvas.height; y += 4)
       for (let x = 0; x < Plinkart.canvas.width; x += 8)
-        if (UTF8ToString(Module._plinkart_listed_answer_at(x, y)) === "tune\r") return [x, y];
+        if (Plinkart.program.listedAnswerAt(x, y) === "tune\r") return [x, y];
     return false;
   }, { timeout: 15000 });
   const point = await pagePointOf(page, ...(await spot.jsonValue()));
   await page.touchscreen.tap(point.x, point.y);
-  await page.waitForFunction((saved) => UTF8ToString(Plinkart.ask("plinkart_drawing_text")) === saved,
+  await page.waitForFunction((saved) => Plinkart.files.current().text === saved,
                              { timeout: 15000 }, saved);
-  assert.equal(await page.evaluate(() => UTF8ToString(Plinkart.ask("plinkart_drawing_name"))), "tune.pic");
+  assert.equal(await page.evaluate(() => Plinkart.files.current().name), "tune.pic");
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,13 +39,28 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
+// mkstemp replaces these with letters and digits.
+const char* const kTemporaryEnding = ".XXXXXX";
+
 }  // namespace
+
+bool IsPendingTemporaryName(const std::string& name) {
+  // A dot, the name (one character at least), then the ending.
+  const auto ends_in = [&](size_t length) { return name.size() > length + 1 && name[0] == '.'; };
+  const std::string older = ".saving";
+  if (ends_in(older.size()) && name.compare(name.size() - older.size(), older.size(), older) == 0) return true;
+  const size_t length = std::strlen(kTemporaryEnding);
+  if (!ends_in(length)) return false;
+  const std::string random = name.substr(name.size() - length + 1);
+  const auto letter_or_digit = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  return name[name.size() - length] == '.' && std::all_of(random.begin(), random.end(), letter_or_digit);
+}
 
 FileNotWritten::FileNotWritten(const std::string& path, int error)
     : std::runtime_error("cannot write " + path + ": " + std::strerror(error)), reason(std::strerror(error)) {}
 
 PendingFile::PendingFile(const std::string& path, bool durable) : path_(path), durable_(durable) {
-  temporary_ = JoinPath(FolderOf(path), "." + FileNameOf(path) + ".XXXXXX");
+  temporary_ = JoinPath(FolderOf(path), "." + FileNameOf(path) + kTemporaryEnding);
   fd_ = mkstemp(temporary_.data());
   if (fd_ < 0) throw FileNotWritten(path_, errno);
 }

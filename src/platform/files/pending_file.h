@@ -13,6 +13,11 @@ struct FileNotWritten : std::runtime_error {
   std::string reason;
 };
 
+// Whether a file name (no folder) is a PendingFile's temporary name
+// (".NAME.XXXXXX"), or the ".NAME.saving" that earlier versions wrote: left
+// behind only by a write that never finished.
+bool IsPendingTemporaryName(const std::string& name);
+
 class PendingFile {
  public:
   // Creates the temporary file (new, never through a link); throws

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -33,8 +34,18 @@ void NoFlush(png_structp) {}
 // Writes `height` rows, each handed out by `row(y)`: RGB triples, or two
 // colour numbers into the palette a byte. The file is made whole in memory
 // and put in place at once, so a failed write leaves no cut-off picture.
+// A row of palette indices, one a byte, as PNG keeps four-bit ones: two a byte.
+const uint8_t* Packed(const uint8_t* index, size_t width, std::vector<uint8_t>& packed) {
+  packed.resize((width + 1) / 2);
+  for (size_t x = 0; x < width; x += 2)
+    packed[x / 2] = static_cast<uint8_t>(index[x] << 4 | (x + 1 < width ? index[x + 1] : 0));
+  return packed.data();
+}
+
+// quick: a screenshot, written while the program waits; else packed as tight as zlib goes.
 template <typename Row>
-void WriteRows(const std::string& path, int width, int height, Row row, const std::vector<png_color>& palette) {
+void WriteRows(const std::string& path, int width, int height, Row row, const std::vector<png_color>& palette,
+               bool quick) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -50,8 +61,8 @@ void WriteRows(const std::string& path, int width, int height, Row row, const st
   const bool indexed = !palette.empty();
   png_set_IHDR(png, info, width, height, indexed ? 4 : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (indexed) {
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (indexed) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  if (quick) {
     // Sixteen colours in long runs pack well without filters and with light
     // compression. A 16 KB window still reaches dozens of rows back, and
     // keeps the compressor's memory small enough to be reused from one
@@ -60,6 +71,8 @@ void WriteRows(const std::string& path, int width, int height, Row row, const st
     png_set_compression_level(png, 2);
     png_set_compression_window_bits(png, 14);
     png_set_compression_mem_level(png, 6);
+  } else {
+    png_set_compression_level(png, 9);
   }
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) png_write_row(png, row(y));
@@ -70,9 +83,29 @@ void WriteRows(const std::string& path, int width, int height, Row row, const st
 
 }  // namespace
 
+// Sixteen colours or fewer (an icon, a printed page) are written with a
+// palette, four bits a pixel: a fraction of the bytes, the same pixels.
 void WritePng(const std::string& path, const RgbPicture& picture) {
-  const size_t row_bytes = static_cast<size_t>(picture.width) * 3;
-  WriteRows(path, picture.width, picture.height, [&](int y) { return picture.rgb.data() + y * row_bytes; }, {});
+  const size_t width = picture.width, pixels = width * picture.height;
+  std::vector<png_color> palette;
+  std::vector<uint8_t> indices(pixels);
+  for (size_t i = 0; i < pixels && palette.size() <= 16; ++i) {
+    const png_color colour{picture.rgb[i * 3], picture.rgb[i * 3 + 1], picture.rgb[i * 3 + 2]};
+    const auto same = [&](const png_color& c) {
+      return c.red == colour.red && c.green == colour.green && c.blue == colour.blue;
+    };
+    const auto found = std::find_if(palette.begin(), palette.end(), same);
+    indices[i] = static_cast<uint8_t>(found - palette.begin());
+    if (found == palette.end()) palette.push_back(colour);
+  }
+  if (palette.size() > 16) {
+    const auto rgb_row = [&](int y) { return picture.rgb.data() + y * width * 3; };
+    WriteRows(path, picture.width, picture.height, rgb_row, {}, false);
+    return;
+  }
+  std::vector<uint8_t> packed;
+  auto packed_row = [&](int y) { return Packed(indices.data() + y * width, width, packed); };
+  WriteRows(path, picture.width, picture.height, packed_row, palette, false);
 }
 
 void WriteScreenPng(const std::string& path, const raster::Raster& screen) {
@@ -81,15 +114,10 @@ void WriteScreenPng(const std::string& path, const raster::Raster& screen) {
     const auto rgb = raster::EgaToRgb(ega);
     palette.push_back({rgb[0], rgb[1], rgb[2]});
   }
-  const int width = screen.Width();
-  std::vector<uint8_t> packed((static_cast<size_t>(width) + 1) / 2);
-  auto packed_row = [&](int y) {
-    const uint8_t* pixel = screen.Pixels().data() + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; x += 2)
-      packed[x / 2] = static_cast<uint8_t>(pixel[x] << 4 | (x + 1 < width ? pixel[x + 1] : 0));
-    return packed.data();
-  };
-  WriteRows(path, width, screen.Height(), packed_row, palette);
+  const size_t width = screen.Width();
+  std::vector<uint8_t> packed;
+  auto packed_row = [&](int y) { return Packed(screen.Pixels().data() + y * width, width, packed); };
+  WriteRows(path, screen.Width(), screen.Height(), packed_row, palette, true);
 }
 
 RgbPicture ReadPng(const std::string& path) {

@@ -1,10 +1,13 @@
-"use strict";
 // Keys on the screen for a tablet or phone, sent as the keyboard sends them:
 // the editor's commands that a phone's keyboard cannot type, each labelled by
 // what it does, the arrows and Enter, and the note keys, named by the program.
 // Shift, Ctrl and Alt hold for the next key. Esc, which leaves, stands at the
 // bar's far end, away from Help. The bar shows itself on a touch screen and
 // goes away when a real keyboard is used; "Keys" shows or hides it.
+import { input, layout } from "./input.js";
+import { closeShareBox, touchScreen } from "./notices.js";
+import { isRunning, noteName } from "./program.js";
+import { sound } from "./sound.js";
 
 // [key, what it does, key name in the PC key table, the character it types, Ctrl held]
 const kBarKeys = [
@@ -22,38 +25,37 @@ const kBarKeys = [
 const kNoteKeys = "0123456789abc";
 const kModifiers = ["Shift", "Ctrl", "Alt"];
 
-Plinkart.keybar = {
+export const keybar = {
   element: document.getElementById("keybar"),
   held: { shift: false, ctrl: false, alt: false },
   hiddenByUser: false,
 
   send(name, text, ctrl = false) {
-    const held = Plinkart.keybar.held;
+    const held = keybar.held;
     ctrl = ctrl || held.ctrl;
     const typed = text && !ctrl && !held.alt ? (held.shift ? text.toUpperCase() : text) : "";
-    Plinkart.sound.allow();
-    if (name === "Esc" && Plinkart.share.closeBox()) return;
-    if (Plinkart.running) {
-      Plinkart.input.keys.push({ name, text: typed, shift: held.shift, ctrl, alt: held.alt });
-      if (held.alt) Plinkart.input.keys.push({ altUp: true });
-      Plinkart.input.woken();
+    sound.allow();
+    if (name === "Esc" && closeShareBox()) return;
+    if (isRunning()) {
+      input.send({ name, text: typed, shift: held.shift, ctrl, alt: held.alt });
+      if (held.alt) input.send({ altUp: true });
     }
-    for (const modifier of kModifiers) Plinkart.keybar.hold(modifier.toLowerCase(), false);
+    for (const modifier of kModifiers) keybar.hold(modifier.toLowerCase(), false);
   },
 
   hold(modifier, on) {
-    Plinkart.keybar.held[modifier] = on;
-    Plinkart.keybar.element.querySelector(`[data-modifier="${modifier}"]`).classList.toggle("held", on);
+    keybar.held[modifier] = on;
+    keybar.element.querySelector(`[data-modifier="${modifier}"]`).classList.toggle("held", on);
   },
 
   show(shown) {
-    Plinkart.keybar.element.hidden = !shown;
+    keybar.element.hidden = !shown;
     document.getElementById("keys").classList.toggle("held", shown);
-    Plinkart.layout();
+    layout();
   },
 
   build() {
-    const bar = Plinkart.keybar.element;
+    const bar = keybar.element;
     const button = (key, does) => {
       const element = document.createElement("button");
       element.type = "button";
@@ -66,40 +68,39 @@ Plinkart.keybar = {
       return element;
     };
     for (const [key, does, name, text = "", ctrl = false] of kBarKeys)
-      button(key, does).addEventListener("click", () => Plinkart.keybar.send(name, text, ctrl));
+      button(key, does).addEventListener("click", () => keybar.send(name, text, ctrl));
     for (const [pitchClass, key] of [...kNoteKeys].entries()) {
-      const named = UTF8ToString(Module._plinkart_note_name(pitchClass));
-      button(key, named || "rest").addEventListener("click", () => Plinkart.keybar.send(key.toUpperCase(), key));
+      button(key, noteName(pitchClass) || "rest").addEventListener("click", () => keybar.send(key.toUpperCase(), key));
     }
     for (const modifier of kModifiers) {
       const element = button(modifier, "hold");
       element.dataset.modifier = modifier.toLowerCase();
       element.addEventListener("click", () => {
         const name = modifier.toLowerCase();
-        Plinkart.keybar.hold(name, !Plinkart.keybar.held[name]);
+        keybar.hold(name, !keybar.held[name]);
       });
     }
     const leave = button("Esc", "Leave");
     leave.classList.add("leave");
-    leave.addEventListener("click", () => Plinkart.keybar.send("Esc", ""));
+    leave.addEventListener("click", () => keybar.send("Esc", ""));
     // The bar's buttons never take the keyboard's focus from the program.
     bar.addEventListener("mousedown", (event) => event.preventDefault());
   },
 
   listen() {
-    Plinkart.keybar.build();
+    keybar.build();
     document.getElementById("keys").addEventListener("click", (event) => {
       event.currentTarget.blur();
-      Plinkart.keybar.hiddenByUser = !Plinkart.keybar.element.hidden;
-      Plinkart.keybar.show(Plinkart.keybar.element.hidden);
+      keybar.hiddenByUser = !keybar.element.hidden;
+      keybar.show(keybar.element.hidden);
     });
     window.addEventListener("touchstart", () => {
-      if (Plinkart.keybar.element.hidden && !Plinkart.keybar.hiddenByUser) Plinkart.keybar.show(true);
+      if (keybar.element.hidden && !keybar.hiddenByUser) keybar.show(true);
     }, { passive: true });
     // A key typed into a field (the phone's own keyboard among them) is no sign of a real keyboard.
     window.addEventListener("keydown", (event) => {
-      if (!(event.target instanceof HTMLInputElement) && !Plinkart.keybar.element.hidden) Plinkart.keybar.show(false);
+      if (!(event.target instanceof HTMLInputElement) && !keybar.element.hidden) keybar.show(false);
     });
-    Plinkart.keybar.show(Plinkart.touch());
+    keybar.show(touchScreen());
   },
 };

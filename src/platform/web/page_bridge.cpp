@@ -4,22 +4,24 @@
 
 #include "platform/pc/cp437.h"
 
-// Each function below runs in the page; Plinkart is the page's object (web.js).
+// Each function below runs in the page, in the runtime's own scope: Module.page
+// is what the page hands the program (program.js), Module.textOf turns the
+// program's code points into a string.
 // clang-format off
 EM_JS(int, js_next_key, (char* name, int name_size, char* text, int text_size), {
-  const key = Plinkart.input.keys.shift();
+  const key = Module.page.nextKey();
   if (!key) return 0;
   stringToUTF8(key.name || "", name, name_size);
   stringToUTF8(key.text || "", text, text_size);
   return key.altUp ? 16 : 1 | (key.shift ? 2 : 0) | (key.ctrl ? 4 : 0) | (key.alt ? 8 : 0);
 });
 EM_JS(void, js_read_pointer, (int* out), {
-  const p = Plinkart.input.pointer;
+  const p = Module.page.pointer();
   const values = [p.x, p.y, p.over, p.held[0], p.held[1], p.held[2]];
   for (let i = 0; i < values.length; ++i) HEAP32[(out >> 2) + i] = values[i] ? values[i] : 0;
 });
 EM_JS(int, js_next_click, (int* out), {
-  const click = Plinkart.input.clicks.shift();
+  const click = Module.page.nextClick();
   if (!click) return 0;
   HEAP32[out >> 2] = click.button;
   HEAP32[(out >> 2) + 1] = click.x;
@@ -27,49 +29,52 @@ EM_JS(int, js_next_click, (int* out), {
   return 1;
 });
 EM_JS(void, js_page_size, (int* out), {
-  const size = Plinkart.screen.pageSize();
+  const size = Module.page.pageSize();
   HEAP32[out >> 2] = size[0];
   HEAP32[(out >> 2) + 1] = size[1];
 });
 EM_JS(void, js_put_rows, (const uint8_t* rgba, int width, int height, int first, int end, const int* area), {
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4, (end - first) * width * 4);
-  Plinkart.screen.put(pixels, width, height, first, end, Array.from(HEAP32.subarray(area >> 2, (area >> 2) + 4)));
+  Module.page.putRows(pixels, width, height, first, end, Array.from(HEAP32.subarray(area >> 2, (area >> 2) + 4)));
 });
-EM_JS(void, js_hide_screen, (), { Plinkart.screen.hide(); });
-EM_JS(void, js_hide_system_pointer, (), { Plinkart.canvas.classList.add("no-pointer"); });
+EM_JS(void, js_hide_screen, (), { Module.page.hideScreen(); });
+EM_JS(void, js_hide_system_pointer, (), { Module.page.hideSystemPointer(); });
 EM_JS(void, js_place_pointer, (const uint8_t* rgba, int width, int height, int x, int y, int picture_width,
                                int picture_height), {
   const pixels = rgba ? new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4) : null;
-  Plinkart.screen.placePointer(pixels, width, height, x, y, picture_width, picture_height);
+  Module.page.placePointer(pixels, width, height, x, y, picture_width, picture_height);
 });
-EM_JS(void, js_toggle_fullscreen, (), { Plinkart.screen.toggleFullscreen(); });
-EM_JS(void, js_download_screenshot, (), { Plinkart.screen.download(); });
+EM_JS(void, js_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
+EM_JS(void, js_download_screenshot, (), { Module.page.downloadScreenshot(); });
 EM_JS(void, js_download_file, (const char* path, const char* type), {
-  Plinkart.downloadFile(UTF8ToString(path), UTF8ToString(type));
+  const name = UTF8ToString(path);
+  const bytes = FS.readFile(name);
+  FS.unlink(name);
+  Module.page.offerFile(bytes, name.split(".").pop(), UTF8ToString(type));
 });
 EM_JS(void, js_offer_file, (const uint8_t* bytes, int count, const char* extension, const char* type), {
-  Plinkart.offer(new Blob([HEAPU8.slice(bytes, bytes + count)], { type: UTF8ToString(type) }), UTF8ToString(extension));
+  Module.page.offerFile(HEAPU8.slice(bytes, bytes + count), UTF8ToString(extension), UTF8ToString(type));
 });
 EM_JS(void, js_offer_picture, (const uint8_t* rgb, int width, int height), {
-  Plinkart.offerPicture(HEAPU8.subarray(rgb, rgb + width * height * 3), width, height);
+  Module.page.offerPicture(HEAPU8.subarray(rgb, rgb + width * height * 3), width, height);
 });
-EM_JS(double, js_sound_queued, (), { return Plinkart.sound.queuedSeconds(); });
+EM_JS(double, js_sound_queued, (), { return Module.page.soundQueued(); });
 EM_JS(void, js_play_sound, (const int16_t* pcm, int count), {
-  Plinkart.sound.play(HEAP16.subarray(pcm >> 1, (pcm >> 1) + count));
+  Module.page.playSound(HEAP16.subarray(pcm >> 1, (pcm >> 1) + count));
 });
-EM_JS(void, js_wake_sound, (), { Plinkart.sound.wake(); });
-EM_JS(void, js_rest_sound, (), { Plinkart.sound.rest(); });
-EM_ASYNC_JS(int, js_wait, (int ms), { return await Plinkart.input.wait(ms); });
+EM_JS(void, js_wake_sound, (), { Module.page.wakeSound(); });
+EM_JS(void, js_rest_sound, (), { Module.page.restSound(); });
+EM_ASYNC_JS(int, js_wait, (int ms), { return await Module.page.wait(ms); });
 EM_JS(double, js_now_ms, (), { return performance.now(); });
 EM_JS(void, js_show_closing_page, (const uint32_t* code_points, int count), {
-  Plinkart.closed(Plinkart.textOf(HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count)));
+  Module.page.closed(Module.textOf(HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count)));
 });
 EM_JS(void, js_announce, (const uint32_t* code_points, int count, int asking), {
-  Plinkart.announce(Plinkart.textOf(HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count)), asking !== 0);
+  Module.page.announce(Module.textOf(HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count)), asking !== 0);
 });
 EM_JS(void, js_show_words, (const uint32_t* code_points, int count, int choosing), {
-  const text = Plinkart.textOf(HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count));
-  Plinkart.readout.words(text === "" ? [] : text.split("\n"), choosing !== 0);
+  const text = Module.textOf(HEAPU32.subarray(code_points >> 2, (code_points >> 2) + count));
+  Module.page.showWords(text === "" ? [] : text.split("\n"), choosing !== 0);
 });
 // clang-format on
 

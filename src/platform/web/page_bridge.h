@@ -1,6 +1,8 @@
-// What the C++ side of the browser platform asks of the page (web.js): the
-// calls into JavaScript, kept in one place. Input is queued by the page and
-// taken here when the program looks; nothing calls into the program from outside.
+// What the C++ side of the browser platform asks of the page: the calls into
+// JavaScript, kept in one place, each to a function of the page's side that
+// program.js hands the runtime (main.js names them). Input is queued by the
+// page and taken here when the program looks; nothing calls into the program
+// from outside.
 #pragma once
 
 #include <cstdint>

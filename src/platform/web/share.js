@@ -1,11 +1,27 @@
-"use strict";
 // A drawing passed on as a link: the address's fragment (after "#", which a
 // browser never sends to the server) holds the drawing's file, gzip-compressed
 // by the browser and written in URL-safe base64, and its name. Opening such
 // an address opens the drawing as a picture named on the command line is.
 // gzip rather than a bare deflate stream: its check sum tells a damaged link.
+import { files } from "./files.js";
+import { closeShareBox, showShareBox, warn } from "./notices.js";
+import { rules, storeDrawing, typeableName } from "./program.js";
+import { storage } from "./storage.js";
 
-Plinkart.share = {
+// A share link's address is up to 2 MB long, and the browser handles the whole
+// of it again at each change of the page's state while it is there (and a
+// reload would open the link again): the page takes the fragment out of the
+// address once, before anything else reads it (this module runs before any
+// other work of the page), and keeps it here.
+let addressFragment = (() => {
+  const address = location.href;
+  const at = address.indexOf("#");
+  if (at < 0) return "";
+  history.replaceState(null, "", address.slice(0, at));
+  return address.slice(at + 1);
+})();
+
+export const share = {
   pending: null,  // { name, bytes } from the link this page was opened with
   lastLink: "",
 
@@ -23,8 +39,8 @@ Plinkart.share = {
   async unpacked(text) {
     const kPieceChars = 64 * 1024;  // a multiple of 4: each piece decodes alone
     const kSliceBytes = 512;
-    if (!/^[A-Za-z0-9_-]*$/.test(text)) throw Plinkart.share.unreadable("it holds letters no link of ours has");
-    const largest = Plinkart.ask("plinkart_largest_drawing");
+    if (!/^[A-Za-z0-9_-]*$/.test(text)) throw share.unreadable("it holds letters no link of ours has");
+    const largest = rules.largestDrawingBytes;
     const stream = new DecompressionStream("gzip");
     const writer = stream.writable.getWriter();
     const reader = stream.readable.getReader();
@@ -44,7 +60,7 @@ Plinkart.share = {
     try {
       for (let at = 0; at < text.length && size <= largest; at += kPieceChars) {
         if (at > 0) await new Promise((resolve) => setTimeout(resolve, 0));
-        const bytes = Plinkart.share.fromBase64(text.slice(at, at + kPieceChars));
+        const bytes = share.fromBase64(text.slice(at, at + kPieceChars));
         for (let i = 0; i < bytes.length && size <= largest; i += kSliceBytes)
           await writer.write(bytes.subarray(i, i + kSliceBytes));
       }
@@ -53,7 +69,7 @@ Plinkart.share = {
     } catch (error) {
       if (size <= largest) throw error;
     }
-    if (size > largest) throw Plinkart.share.unreadable("it holds more than a drawing can");
+    if (size > largest) throw share.unreadable("it holds more than a drawing can");
     return new Uint8Array(await new Blob(parts).arrayBuffer());
   },
 
@@ -75,8 +91,8 @@ Plinkart.share = {
 
   // The page's address with the current drawing in its fragment.
   async link() {
-    const { name, bytes } = Plinkart.files.drawing();
-    const data = Plinkart.share.toBase64(await Plinkart.share.packed(bytes));
+    const { name, bytes } = files.drawing();
+    const data = share.toBase64(await share.packed(bytes));
     const base = name.replace(/\.[^.]*$/, "");
     // The page's own address, without a query (?seed=N is this visit's own).
     return location.origin + location.pathname + "#name=" + encodeURIComponent(base) + "&pic=" + data;
@@ -85,7 +101,7 @@ Plinkart.share = {
   // Runs inside the click: engines that allow a copy only there (WebKit)
   // take a clipboard item whose text is still being made.
   async share() {
-    const making = Plinkart.share.link();
+    const making = share.link();
     let copying;
     try {
       if (window.ClipboardItem && navigator.clipboard && navigator.clipboard.write) {
@@ -99,17 +115,15 @@ Plinkart.share = {
     }
     const copied = Promise.resolve(copying).then(() => Boolean(copying), () => false);
     const link = await making;
-    Plinkart.share.lastLink = link;
-    const field = document.getElementById("share-link");
-    field.value = link;
-    document.getElementById("share-box").hidden = false;
+    share.lastLink = link;
+    const field = showShareBox(link);
     if (await copied) {
-      Plinkart.warn(`A link to this drawing (${link.length} characters) is copied.`);
+      warn(`A link to this drawing (${link.length} characters) is copied.`);
     } else {
       // The person copies it from the field; the keys go back to the program when they are done.
       field.focus();
       field.select();
-      Plinkart.warn(`A link to this drawing (${link.length} characters) is selected in the field: copy it (Ctrl-C).`);
+      warn(`A link to this drawing (${link.length} characters) is selected in the field: copy it (Ctrl-C).`);
     }
   },
 
@@ -125,59 +139,50 @@ Plinkart.share = {
 
   // Reads the drawing of the address's fragment, if any, before the program starts.
   async readLink() {
-    const fields = Plinkart.share.fields(addressFragment);
+    const fields = share.fields(addressFragment);
     addressFragment = "";  // up to 2 MB, read once
     if (!fields) return;
     try {
-      const bytes = await Plinkart.share.unpacked(fields.pic);
-      Plinkart.share.pending = { name: fields.others.get("name") || "", bytes };
+      const bytes = await share.unpacked(fields.pic);
+      share.pending = { name: fields.others.get("name") || "", bytes };
     } catch (error) {
       const why = error.plain ? error.message : "it is damaged";
-      Plinkart.warn("The link could not be read (" + why + "): it may have been cut off or changed.", true);
+      warn("The link could not be read (" + why + "): it may have been cut off or changed.", true);
     }
   },
 
   // Puts the link's drawing in the drawing folder under a name the program
   // can open (unless the same drawing is stored already); gives that name,
-  // without ".pic", with one line saying which name it is when it is not the link's own.
+  // without its ending, with one line saying which name it is when it is not the link's own.
   place(said) {
-    const linked = Plinkart.share.pending;
-    Plinkart.share.pending = null;
+    const linked = share.pending;
+    share.pending = null;
     if (!linked) return "";
-    const files = Plinkart.files;
-    let name = files.holding(linked.bytes, [".pic"]);
+    const picture = rules.pictureEnding;
+    let name = files.holding(linked.bytes, [picture]);
     if (!name) {
-      name = files.typeable(linked.name + ".pic", ".pic", "shared", true);
+      name = typeableName(linked.name + picture, picture, "shared", true);
       try {
-        files.store(name, linked.bytes);
+        storeDrawing(name, linked.bytes);
       } catch (error) {
         said.push(`the link's drawing could not be stored (${error.message})`);
         said.refused = true;
         return "";
       }
     }
-    const base = name.replace(/\.pic$/i, "");
+    const base = name.slice(0, -picture.length);
     if (base !== linked.name) said.push(`the link's drawing is stored as ${name} (${files.howToOpen(name)})`);
     return base;
-  },
-
-  // Closes the share box; whether it was open.
-  closeBox() {
-    const box = document.getElementById("share-box");
-    if (box.hidden) return false;
-    if (box.contains(document.activeElement)) document.activeElement.blur();
-    box.hidden = true;
-    return true;
   },
 
   listen() {
     document.getElementById("share").addEventListener("click", (event) => {
       event.currentTarget.blur();
-      Plinkart.share.share();
+      share.share();
     });
     document.getElementById("share-close").addEventListener("click", (event) => {
       event.currentTarget.blur();
-      Plinkart.share.closeBox();
+      closeShareBox();
     });
     // The field keeps the keys only while the person uses it.
     const field = document.getElementById("share-link");
@@ -190,8 +195,8 @@ Plinkart.share = {
     window.addEventListener("hashchange", async () => {
       const address = location.href;
       const at = address.indexOf("#");
-      if (at < 0 || !Plinkart.share.fields(address.slice(at + 1))) return;
-      await Plinkart.storage.keepWork();
+      if (at < 0 || !share.fields(address.slice(at + 1))) return;
+      await storage.keepWork();
       location.reload();
     });
   },

@@ -1,4 +1,3 @@
-"use strict";
 // The user's home in the page's file system (the drawing folder, plinka.cfg)
 // kept in the browser's IndexedDB, file by file, and shared by every tab of
 // the page: a change the program makes there is written for that file alone,
@@ -9,7 +8,10 @@
 //
 // The records are those emscripten's IDBFS keeps (a path, its mode, its
 // bytes), in IDBFS's own database, so what earlier visits kept is read as before.
+import { warn } from "./notices.js";
+import { currentDrawing, fileSystem, isRunning, isTemporaryName, rules } from "./program.js";
 
+// IDBFS named its database after the folder it kept, the home as it was then.
 const kDatabase = "/home/web_user";
 const kDatabaseVersion = 21;
 const kStore = "FILE_DATA";
@@ -20,23 +22,24 @@ const kStorageAnswerMs = 4000;
 // The drawing as it stands is looked at this often.
 const kWorkEveryMs = 400;
 
-Plinkart.storage = {
-  home: "/home/web_user",
+export const storage = {
+  get home() { return rules.home; },
   state: "none",      // none, kept, refused
   database: null,
   reading: null,      // the first read of what was kept, started at once
   channel: null,
   changes: [],        // the paths each change touched, in order, while they wait to be written
   flushing: null,     // the write under way, a promise
-  applying: false,    // another tab's change is being put in place: nothing to write back
+  applying: false,    // a change not to be written back is being made (withoutKeeping)
   writes: 0,          // writes done, and the time the last took
   lastWriteMs: 0,
   work: null,         // { name, text }: the drawing as it stands, or as the last visit left it
   touched: false,     // a key or click came: the drawing is the person's own
   unkept: new Set(),  // paths changed while the storage did not answer
+  keepLastWork: null, // given by open()
 
-  // A pending save's temporary file (".NAME.XXXXXX"), or an older page's (".NAME.saving").
-  isTemporary: (path) => /^\..+\.([A-Za-z0-9]{6}|saving)$/.test(path.split("/").pop()),
+  // A save's file while under way: renamed before the page sees it, or left by one that never finished.
+  isTemporary: (path) => isTemporaryName(path.split("/").pop()),
 
   // One request or transaction, given up on after kStorageAnswerMs.
   answered(start) {
@@ -51,12 +54,15 @@ Plinkart.storage = {
     this.state = "refused";
     const why = error && error.message === "no answer" ? "the browser's storage does not answer"
                                                         : "this browser keeps nothing for this page";
-    Plinkart.warn(`Not kept: ${why}; drawings and options last only while the page is open.`, true);
+    warn(`Not kept: ${why}; drawings and options last only while the page is open.`, true);
   },
 
   // Reads back what earlier visits kept, before the program starts. A storage
-  // that answers after the program has started without it is taken up then.
-  async open() {
+  // that answers after the program has started without it is taken up then,
+  // and keepLastWork(said) keeps the last visit's drawing in progress, which
+  // the program did not open, adding what it did to said.
+  async open(keepLastWork) {
+    this.keepLastWork = keepLastWork;
     try {
       // Looked for here: without it, the file system's own look would end the program.
       if (!window.indexedDB) throw new Error("no IndexedDB");
@@ -115,18 +121,18 @@ Plinkart.storage = {
     this.work = null;  // until now, the drawing as it stands, written at the next look
     this.take(kept, changed);
     const said = ["The browser's storage answered after all: drawings and options are kept"];
-    if (this.work) Plinkart.files.keepWork(said);
+    if (this.work) this.keepLastWork(said);
     this.work = null;
     for (const path of changed) this.changes.push([path]);
     this.flushSoon();
-    Plinkart.warn(said.join("; ") + ".");
+    warn(said.join("; ") + ".");
   },
 
   // A record as a file or folder of the page's file system (another tab's too).
   putInPlace(path, record) {
     if (!path.startsWith(this.home + "/")) return;
-    this.applying = true;
-    try {
+    const FS = fileSystem();
+    this.withoutKeeping(() => {
       const parts = path.slice(this.home.length + 1).split("/");
       let folder = this.home;
       for (const part of parts.slice(0, -1)) {
@@ -141,11 +147,7 @@ Plinkart.storage = {
       } else {
         FS.writeFile(path, record.contents);
       }
-    } catch (error) {
-      // A folder that is not empty, a file where a folder is: this tab's own stays.
-    } finally {
-      this.applying = false;
-    }
+    });
   },
 
   // Another tab wrote these paths: its records are read and put in place,
@@ -162,11 +164,12 @@ Plinkart.storage = {
 
   // Every change of the home's files is written back.
   watch() {
+    const FS = fileSystem();
     const wrap = (name, pathsOf) => {
       const original = FS[name];
       FS[name] = function () {
         const result = original.apply(this, arguments);
-        Plinkart.storage.changed(pathsOf(arguments));
+        storage.changed(pathsOf(arguments));
         return result;
       };
     };
@@ -187,7 +190,7 @@ Plinkart.storage = {
   changed(paths) {
     if (this.applying) return;
     // The program names its files from the current folder.
-    const absolute = (path) => (path.startsWith("/") ? path : FS.cwd().replace(/\/$/, "") + "/" + path);
+    const absolute = (path) => (path.startsWith("/") ? path : fileSystem().cwd().replace(/\/$/, "") + "/" + path);
     const kept = paths.map((path) => absolute(String(path)).replace(/\/\.\//g, "/"))
       .filter((path) => path.startsWith(this.home + "/") && !this.isTemporary(path));
     if (this.state !== "kept") {
@@ -205,6 +208,20 @@ Plinkart.storage = {
 
   waiting(path) { return this.changes.some((paths) => paths.includes(path)); },
 
+  // Makes the file system's changes of change() in the page alone: they are
+  // never written. One that fails (a folder that is not empty, a file where a
+  // folder is) leaves this tab's own as it is.
+  withoutKeeping(change) {
+    this.applying = true;
+    try {
+      change();
+    } catch (error) {
+      // this tab's own stays
+    } finally {
+      this.applying = false;
+    }
+  },
+
   // One transaction; resolves once it is done, rejects when it failed or got no answer.
   transaction(fill) {
     return this.answered((done, fail) => {
@@ -218,6 +235,7 @@ Plinkart.storage = {
 
   // The file or folder at path as its record; undefined when it is gone.
   recordOf(path) {
+    const FS = fileSystem();
     const there = FS.analyzePath(path);
     if (!there.exists) return undefined;
     const mode = there.object.mode;
@@ -250,7 +268,7 @@ Plinkart.storage = {
         const why = error && error.name === "QuotaExceededError" ? "the browser's storage is full"
                   : error && error.message === "no answer" ? "the browser's storage does not answer"
                   : "the browser refused to store it";
-        Plinkart.warn(`${names} not kept: ${why}. It lasts while the page is open.`, true);
+        warn(`${names} not kept: ${why}. It lasts while the page is open.`, true);
       }
     }
     this.changes.unshift(...failed);
@@ -260,8 +278,8 @@ Plinkart.storage = {
   // The drawing as it stands, kept once the person has started on it (and
   // between runs, as the last run left it); resolves once it is written.
   keepWork(betweenRuns = false) {
-    if (!this.touched || (!Plinkart.running && !betweenRuns)) return Promise.resolve();
-    const { name, text } = Plinkart.files.current();
+    if (!this.touched || (!isRunning() && !betweenRuns)) return Promise.resolve();
+    const { name, text } = currentDrawing();
     if (this.work && text === this.work.text && name === this.work.name) return this.workWritten;
     return this.keepWorkAs(name, text);
   },
@@ -291,6 +309,6 @@ Plinkart.storage = {
 
 // What earlier visits kept is read while the program downloads, not after.
 if (window.indexedDB) {
-  Plinkart.storage.reading = Plinkart.storage.read();
-  Plinkart.storage.reading.catch(() => {});  // said once the program starts
+  storage.reading = storage.read();
+  storage.reading.catch(() => {});  // said once the program starts
 }
