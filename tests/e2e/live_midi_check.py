@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks the notes a MIDI port received live against the MIDI file of the same run.
-Usage: live_midi_check.py RECEIVED.txt RUN.mid one|players [stopped-early]
+Usage: live_midi_check.py RECEIVED.txt RUN.mid one|players
 RECEIVED.txt: what tools/midi_peer received ("US: HEX HEX HEX", JACK's microseconds). Every note received is the
 file's next one: same note, same channel (all on channel 1 for 'one'), the same
 time after the note before it and the same length, within 2 ms for most (the
@@ -8,8 +8,7 @@ median: a wrong length or place on the time line moves them all) and within a
 short chord's length for every one (on a loaded machine the sender, the
 program or the dummy JACK server is now and then late); every note
 received is let go; the received notes are the file's from its start, less at
-most the last few the stop cut off (any number with stopped-early: the
-receiving run ended before the file's). Prints the count and the worst errors."""
+most the last few the stop cut off. Prints the count and the worst errors."""
 import subprocess
 import sys
 
@@ -58,7 +57,6 @@ def received_notes(path):
 
 def main():
     received_path, file_path, channels = sys.argv[1:4]
-    stopped_early = sys.argv[4:] == ["stopped-early"]
     expected = file_notes(file_path, channels == "one")
     got, hanging = received_notes(received_path)
     if hanging:
@@ -74,7 +72,7 @@ def main():
                 seen.add(key)
                 kept.append(note)
         expected = kept
-    if len(got) > len(expected) or (len(expected) - len(got) > 10 and not stopped_early):
+    if len(got) > len(expected) or len(expected) - len(got) > 10:
         sys.exit(f"FAIL: {len(got)} notes arrived, the file has {len(expected)}")
     gaps, lengths = [], []
     for i, (g, e) in enumerate(zip(got, expected)):

@@ -5,14 +5,12 @@
 // a note played on the input paints as the note key does. The browsers here
 // reach no MIDI device: the tests give the page a Web MIDI of their own.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import path from "node:path";
 import { test } from "node:test";
-import { hanging, installFakeMidi, leaves, writeReceived } from "./midi_fake.mjs";
-import { canvasMatches, lacks, notices, root, runHeadless, servedInBrowser, sleep } from "./support.mjs";
+import { chordTimes, fileNotes, hanging, installFakeMidi, leaves, median, notesOf, noteOnErrors, recordWorklet } from "./midi_fake.mjs";
+import { canvasMatches, lacks, notices, runHeadless, servedInBrowser, sleep } from "./support.mjs";
 
 const browser = servedInBrowser();
-const checker = path.join(root, "tests/e2e/live_midi_check.py");
 
 // The program's page, with preload run before its scripts (none: as the browser has it).
 async function openPage(preload) {
@@ -45,28 +43,40 @@ async function pick(page, list, name) {
 
 const sentNotes = (page) => page.evaluate(() => testMidi.output.sent.filter(([bytes]) => (bytes[0] & 0xf0) === 0x90).length);
 
-test("the players' chords arrive as the headless --midi-out has them, and none is left on at Esc",
+// Where the machine is busy, the page's sound now and then stops for a while
+// and goes on later than the headless program's: the notes follow the page's
+// sound, and are held against it.
+test("the players' chords arrive as the headless --midi-out has them, timed from the worklet; none is left on at Esc",
      { skip: lacks("preload") }, async () => {
-  const keys = 'Right wait:1000 F4 "CHORDS" Enter wait:1000 F6 wait:8000 Esc';
+  const keys = 'Right wait:1000 F4 "CHORDS" Enter wait:1000 F6 wait:30000 Esc';
   const folder = runHeadless(["--seed", "5", "--keys", keys, "--midi-out", "run.mid"]);
   const page = await openWithMidi();
   await pick(page, "midi-out", "Test synth");
   await page.click("#midi-box button[title^='One channel']");  // each player on its own channel
+  await page.evaluate(recordWorklet);
   await sleep(1000);
   await page.keyboard.press("F4");
   await page.keyboard.type("CHORDS");
   await page.keyboard.press("Enter");
   await sleep(1000);
   await page.keyboard.press("F6");
-  await page.waitForFunction(() => testMidi.output.sent.length >= 60, { timeout: 20000 });
+  await page.waitForFunction(() => testMidi.output.sent.length >= 40, { timeout: 30000 });
   await page.keyboard.press("Escape");
   await page.waitForFunction(() => !Plinkart.running, { timeout: 10000 });
-  const sent = await page.evaluate(() => testMidi.output.sent);
+  const { sent, record } = await page.evaluate(() => ({ sent: testMidi.output.sent, record: workletRecord }));
   assert.deepEqual(hanging(sent), [], "notes left on after Esc");
-  const received = writeReceived(sent, path.join(folder, "page.txt"));
-  const said = execFileSync("python3", [checker, received, path.join(folder, "run.mid"), "players", "stopped-early"],
-                            { encoding: "utf8" });
-  console.log(`# ${said.trim()}`);
+
+  const got = notesOf(sent), want = fileNotes(path.join(folder, "run.mid"));
+  assert.ok(got.length >= 15 && got.length < want.length, `${got.length} notes arrived, the file has ${want.length}`);
+  assert.deepEqual(got.map(([, , channel, note]) => [channel, note]), want.slice(0, got.length).map(([, , c, n]) => [c, n]));
+  // The last may be cut short by Esc.
+  const lengths = got.slice(0, -2).map(([, length], i) => Math.abs(length - want[i][1]));
+  const late = noteOnErrors(sent, chordTimes(record).slice(0, got.length - 2)).map(Math.abs);
+  console.log(`# ${got.length} notes; length against the file's: median ${median(lengths).toFixed(2)} ms, worst ` +
+              `${Math.max(...lengths).toFixed(2)}; start against the worklet's: median ${median(late).toFixed(2)} ms, ` +
+              `worst ${Math.max(...late).toFixed(2)}`);
+  assert.ok(median(lengths) < 2, "the notes' lengths are not the file's");
+  assert.ok(median(late) < 2, "the notes do not start when the worklet plays them");
   assert.deepEqual(page.errors, []);
   await page.close();
 });

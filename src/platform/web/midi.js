@@ -8,6 +8,9 @@
 const callProgram = (name) => Module["_" + name]();
 
 const kNoWebMidi = "This browser has no Web MIDI (Safari has none): the players cannot reach a synth from here.";
+// How far back the worklet's reports are looked at: a few of them come while
+// the page is idle, and the audio clock drifts from the page's by far less.
+const kReportsMs = 60;
 const kRefused = "The browser did not allow MIDI: allow it for this page, then click MIDI again.";
 
 // The program's keys for what the box's buttons do.
@@ -58,14 +61,29 @@ const midi = {
     } catch {}
   },
 
-  // When the next sample handed to the sound worklet is heard: after what it
-  // holds still, counted from when it last said how much it had played. -1
-  // while the page has no sound (the program's clock stands in).
+  // The sound worklet says how many samples it has played, after every
+  // block: each report, taken with the clock, says when sample 0 was heard
+  // (the clock less the samples' length). A report is late by however long
+  // the page was busy when it came, so the earliest of the last few stands
+  // for them all. A worklet that has played all it was handed starts on a
+  // line of its own when it plays again.
+  reports: [],  // [clock, when sample 0 was heard]
+  dry: true,
+  played(count) {
+    const sound = Plinkart.sound, now = performance.now();
+    if (this.dry) this.reports = [];
+    this.dry = count === sound.handed;
+    this.reports.push([now, now - count * 1000 / sound.context.sampleRate]);
+    while (this.reports[0][0] < now - kReportsMs) this.reports.shift();
+  },
+
+  // When the next sample handed to the worklet is heard; -1 while the page
+  // has no sound (the program's clock stands in).
   heardMs() {
     const sound = Plinkart.sound;
-    if (sound.queuedSeconds() < 0 || sound.playedAt === undefined) return -1;
-    const now = performance.now();
-    return Math.max(now, sound.playedAt + (sound.handed - sound.played) * 1000 / sound.context.sampleRate);
+    if (sound.queuedSeconds() < 0 || this.reports.length === 0) return -1;
+    const zero = Math.min(...this.reports.map((report) => report[1]));
+    return Math.max(performance.now(), zero + sound.handed * 1000 / sound.context.sampleRate);
   },
 
   outputGone() {
@@ -125,7 +143,11 @@ const midi = {
       const list = document.createElement("select");
       list.className = output ? "midi-out" : "midi-in";
       list.setAttribute("aria-label", label);
-      list.addEventListener("change", () => this.pick(output, list.value));
+      // The keys go back to the program once a port is picked.
+      list.addEventListener("change", () => {
+        this.pick(output, list.value);
+        list.blur();
+      });
       const named = document.createElement("label");
       named.append(label + " ", list);
       box.append(named);
@@ -136,6 +158,7 @@ const midi = {
       button.textContent = text;
       button.title = does;
       button.addEventListener("click", () => {
+        button.blur();
         if (!Plinkart.running) return;
         Plinkart.input.keys.push({ text: "", shift: false, ctrl: false, alt: false, ...key });
         if (key.alt) Plinkart.input.keys.push({ altUp: true });
@@ -154,7 +177,10 @@ const midi = {
 
   listen() {
     this.build();
-    document.getElementById("midi").addEventListener("click", () => this.open());
+    document.getElementById("midi").addEventListener("click", (event) => {
+      this.open();
+      event.currentTarget.blur();
+    });
     // A page that goes leaves no note on.
     window.addEventListener("pagehide", () => {
       if (this.output && Plinkart.running) callProgram("plinkart_midi_release");
@@ -163,4 +189,5 @@ const midi = {
 };
 
 Plinkart.midi = midi;
+Plinkart.sound.onPlayed = (count) => midi.played(count);
 midi.listen();

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 
 #include "platform/web/page_bridge.h"
@@ -14,11 +13,6 @@ namespace {
 // their times, and it sends each at its time: longer than the program ever
 // runs between two of its waits (see web_platform.cpp).
 constexpr double kAheadMs = 50;
-// A chord heard within this of where the last one ended follows it: the
-// worklet's position, read afresh for every chord, moves by a little as the
-// audio thread takes its buffers, and two chords must neither part nor
-// overlap. Short, so that the chords never drift from the samples.
-constexpr double kChordJoinMs = 3;
 // Notes played and not yet taken by the editor; a flood beyond this is dropped.
 constexpr size_t kHeldNotes = 64;
 constexpr int kLongestMessage = 256;
@@ -87,13 +81,18 @@ bool WebMidiPort::ConnectInput(const std::string& name) {
   return js_midi_connect(0, name.c_str()) != 0 || name.empty();
 }
 
-// The chord's first sample is heard when the worklet plays it; the
-// platform's time, by the clock, stands only while the page has no sound.
+// The chord is heard when the worklet plays it: it ends where the worklet's
+// position puts its last sample, and starts where it puts the first, or
+// where the last chord ends if that is later (the samples follow each
+// other), so that the notes never drift from the sound as the audio clock
+// drifts from the page's. The platform's time, by the clock, stands only
+// while the page has no sound.
 void WebMidiPort::Chord(const std::vector<int>& notes, double at_ms, double length_ms, bool channel_per_player) {
   const double heard_ms = js_midi_heard_ms();
   if (heard_ms >= 0) {
-    at_ms = heard_ms;
-    if (std::abs(at_ms - chord_end_ms_) < kChordJoinMs) at_ms = chord_end_ms_;
+    const double end_ms = heard_ms + length_ms;
+    at_ms = std::max(heard_ms, chord_end_ms_);
+    length_ms = end_ms - at_ms;
   }
   schedule_.Chord(notes, at_ms, length_ms, channel_per_player);
   chord_end_ms_ = at_ms + length_ms;
@@ -145,7 +144,6 @@ void WebMidiPort::Release() {
   Send(offs);
   if (last_ms > now_ms)
     for (const TimedMessage& off : offs) js_midi_send(off.bytes[0], off.bytes[1], off.bytes[2], last_ms);
-  chord_end_ms_ = -1e9;
 }
 
 // The page is going away: no note may be left on.
