@@ -113,6 +113,28 @@ test("an output taken away mid-song has its notes let go, one line says so, and 
   await page.close();
 });
 
+// A note typed in Draw mode goes out as MIDI while the speaker is muted; the
+// page going away lets it go at once.
+test("Mute silences the speaker and the MIDI plays on; a page that goes leaves no note on", { skip: lacks("preload") },
+     async () => {
+  const page = await openWithMidi();
+  await pick(page, "midi-out", "Test synth");
+  await page.click("#midi-box button[title^='The speaker silent']");
+  await page.evaluate(() => { Plinkart.sound.recording = []; });
+  await page.keyboard.press("d");
+  await page.keyboard.press("ArrowRight");
+  await page.waitForFunction(() => testMidi.output.sent.length > 0, { timeout: 10000 });
+  const { sent, loud } = await page.evaluate(() => {
+    dispatchEvent(new PageTransitionEvent("pagehide"));
+    return { sent: testMidi.output.sent, loud: Plinkart.sound.recording.some((block) => block.some((sample) => sample !== 0)) };
+  });
+  assert.equal(sent.filter(([bytes]) => bytes[0] === 0x90).length, 1, "the note did not go out");
+  assert.equal(loud, false, "the muted speaker sounded");
+  assert.deepEqual(hanging(sent), [], "the note was not let go when the page went");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 // 60 is pitch class 4 (C) of octave 3, as the note key 4 paints in octave 3.
 // Messages that are no note-on go by without harm.
 test("a note played on the input paints the cell the note key paints", { skip: lacks("preload") }, async () => {

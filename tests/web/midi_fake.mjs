@@ -34,16 +34,8 @@ export function installFakeMidi() {
 // When each message leaves: at its time, or when it was sent if that is later.
 export const leaves = ([, timestamp, called]) => Math.max(timestamp, called);
 
-// The (channel, note) pairs a note-on left sounding, messages taken in the order they leave.
-export function hanging(sent) {
-  const sounding = new Set();
-  for (const [bytes] of [...sent].sort((a, b) => leaves(a) - leaves(b))) {
-    const key = `${(bytes[0] & 15) + 1}:${bytes[1]}`;
-    if ((bytes[0] & 0xf0) === 0x90 && bytes[2] > 0) sounding.add(key);
-    else if ((bytes[0] & 0xf0) === 0x80 || (bytes[0] & 0xf0) === 0x90) sounding.delete(key);
-  }
-  return [...sounding];
-}
+// The notes a note-on left sounding: [start, null, channel, note].
+export const hanging = (sent) => notesOf(sent).filter(([, length]) => length === null);
 
 // The notes among the messages, in the order they start: [start, length, channel 1..16, note].
 export function notesOf(sent) {
