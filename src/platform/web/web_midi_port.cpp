@@ -61,7 +61,13 @@ std::vector<std::string> Ports(bool outputs) {
 
 }  // namespace
 
-WebMidiPort::WebMidiPort() { page_port = this; }
+// A run starts connected to nothing, whatever the last run of the page used:
+// the configuration names what it connects to.
+WebMidiPort::WebMidiPort() {
+  page_port = this;
+  js_midi_connect(1, "");
+  js_midi_connect(0, "");
+}
 
 WebMidiPort::~WebMidiPort() {
   Release();
