@@ -7,10 +7,10 @@
 // The one way into the program from here.
 const callProgram = (name) => Module["_" + name]();
 
-const kNoWebMidi = "This browser has no Web MIDI (Safari has none): the players cannot reach a synth from here.";
 // How far back the worklet's reports are looked at: a few of them come while
 // the page is idle, and the audio clock drifts from the page's by far less.
 const kReportsMs = 120;
+const kNoWebMidi = "This browser has no Web MIDI (Safari has none): the players cannot reach a synth from here.";
 const kRefused = "The browser did not allow MIDI: allow it for this page, then click MIDI again.";
 
 // The program's keys for what the box's buttons do.
