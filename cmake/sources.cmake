@@ -127,5 +127,6 @@ set(PAGE_SOURCES
   src/platform/web/page_bridge.cpp
   src/platform/web/png_stand_in.cpp
   src/platform/web/wav_file.cpp
+  src/platform/web/web_midi_port.cpp
   src/platform/web/web_platform.cpp)
 list(TRANSFORM PAGE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)

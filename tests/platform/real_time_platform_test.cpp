@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
+#include "platform/midi/midi_port.h"
 #include "platform/pc/click_hold.h"
 #include "platform/raster/raster.h"
 
@@ -106,9 +108,9 @@ struct Machine {
   raster::Raster screen;
   std::unique_ptr<Platform> pc;
 
-  Machine() {
+  explicit Machine(const RealTimeOptions& options = {}) {
     screen.InitGraph(kVGA, 2);
-    pc = MakeRealTimePlatform(std::make_unique<ScriptedHost>(script), RealTimeOptions{});
+    pc = MakeRealTimePlatform(std::make_unique<ScriptedHost>(script), options);
     pc->AttachScreen(&screen);
     pc->MouseReset();
   }
@@ -229,3 +231,54 @@ TEST(RealTimePlatform, ACloseMidChordEndsTheRunAtOnce) {
 }
 
 }  // namespace
+
+// A MIDI port with the ports the test lists, handing over what the test picks.
+class ListedPort final : public MidiPort {
+ public:
+  std::vector<std::string> outputs{"synth", "drums"}, inputs{"keys"};
+  std::deque<Pick> picks;
+
+  std::vector<std::string> Outputs() override { return outputs; }
+  std::vector<std::string> Inputs() override { return inputs; }
+  bool ConnectOutput(const std::string& name) override { return Listed(outputs, name); }
+  bool ConnectInput(const std::string& name) override { return Listed(inputs, name); }
+  void Chord(const std::vector<int>&, double, double, bool) override {}
+  void AllNotesOff() override {}
+  std::optional<int> TakeNote() override { return std::nullopt; }
+  std::optional<Pick> TakePick() override {
+    if (picks.empty()) return std::nullopt;
+    const Pick pick = picks.front();
+    picks.pop_front();
+    return pick;
+  }
+
+ private:
+  static bool Listed(const std::vector<std::string>& ports, const std::string& name) {
+    return name.empty() || std::find(ports.begin(), ports.end(), name) != ports.end();
+  }
+};
+
+// The page's MIDI box picks a port outside the program's keys: it is used as
+// the keys would use it, kept for the configuration, and the keys step on from it.
+TEST(RealTimePlatform, APortPickedOutsideTheKeysIsUsedAndKeptAsTheKeysWouldBe) {
+  const auto port = std::make_shared<ListedPort>();
+  RealTimeOptions options;
+  options.midi = port;
+  Machine m(options);
+  EXPECT_FALSE(m.pc->LiveMidiChanged());
+
+  port->picks = {{true, "drums"}, {false, "keys"}};
+  EXPECT_TRUE(m.pc->LiveMidiChanged());
+  EXPECT_EQ(m.pc->LiveMidi()->output, "drums");
+  EXPECT_EQ(m.pc->LiveMidi()->input, "keys");
+  EXPECT_FALSE(m.pc->LiveMidiChanged());
+
+  // Ctrl-F10: the port after the one picked, the last's being none.
+  m.script.At(0, [](HostInput& input) { input.KeyDown("F10", KeyModifiers{false, true, false}); });
+  m.pc->KeyWaiting();
+  EXPECT_EQ(m.pc->LiveMidi()->output, "");
+
+  port->picks = {{true, "unplugged"}};
+  EXPECT_TRUE(m.pc->LiveMidiChanged());
+  EXPECT_EQ(m.pc->LiveMidi()->output, "");
+}

@@ -58,7 +58,9 @@ test("a saved drawing and a changed option are there after a reload, as after a 
   assert.equal(await page.evaluate(() => Plinkart.storage.state), "kept");
   await typeTokens(page, first);
   // A busy page may still be taking the keys: the reload comes once the program has written the option.
-  const settings = Array.from(fs.readFileSync(path.join(headless, "plinka.cfg")));
+  // The page has live MIDI (none picked): it says so after the tables, as the window does.
+  const settings = Array.from(Buffer.concat([fs.readFileSync(path.join(headless, "plinka.cfg")),
+                                             Buffer.from("MIDI out \r\nMIDI in \r\nMIDI channels one\r\n")]));
   await page.waitForFunction((want) => Plinkart.FS.analyzePath("/home/web_user/plinka.cfg").exists &&
                                        Plinkart.FS.readFile("/home/web_user/plinka.cfg").join() === want.join(),
                              { timeout: 15000 }, settings);

@@ -26,6 +26,14 @@ class MidiPort {
   virtual void AllNotesOff() = 0;
   // The next note played on the input's keyboard (a MIDI note number).
   virtual std::optional<int> TakeNote() = 0;
+
+  // A port the user picked outside the program's keys (the page's MIDI
+  // box), taken once: the output or the input, and its name ("": none).
+  struct Pick {
+    bool output = true;
+    std::string name;
+  };
+  virtual std::optional<Pick> TakePick() { return std::nullopt; }
 };
 
 // The port a name given by the user means: the one of that exact name, else

@@ -180,7 +180,11 @@ class RealTimePlatform final : public Platform, private HostInput {
     if (!options_.midi_channels_given) midi_.channel_per_player = settings.channel_per_player;
   }
 
-  bool LiveMidiChanged() override { return std::exchange(midi_changed_, false); }
+  bool LiveMidiChanged() override {
+    if (MidiPort* const port = options_.midi.get())
+      while (const std::optional<MidiPort::Pick> pick = port->TakePick()) UsePort(*port, pick->output, pick->name);
+    return std::exchange(midi_changed_, false);
+  }
 
   // A keyboard's note as the note keys name it, in the nearest of the grid's octaves.
   std::optional<KeyboardNote> TakeKeyboardNote() override {
@@ -266,19 +270,19 @@ class RealTimePlatform final : public Platform, private HostInput {
       return;
     }
     if (port == nullptr) return Complain("no live MIDI here");
-    if (command == WindowCommand::kNextMidiOutput) {
-      const std::string next = NextPort(port->Outputs(), midi_.output);
-      midi_.output = port->ConnectOutput(next) ? next : "";
-      Complain("MIDI out: " + PortText(midi_.output));
-    } else if (command == WindowCommand::kNextMidiInput) {
-      const std::string next = NextPort(port->Inputs(), midi_.input);
-      midi_.input = port->ConnectInput(next) ? next : "";
-      Complain("MIDI in: " + PortText(midi_.input));
-    } else {
-      port->AllNotesOff();
-      midi_.channel_per_player = !midi_.channel_per_player;
-      Complain(midi_.channel_per_player ? "MIDI: each player on its own channel" : "MIDI: every player on channel 1");
-    }
+    if (command == WindowCommand::kNextMidiOutput) return UsePort(*port, true, NextPort(port->Outputs(), midi_.output));
+    if (command == WindowCommand::kNextMidiInput) return UsePort(*port, false, NextPort(port->Inputs(), midi_.input));
+    port->AllNotesOff();
+    midi_.channel_per_player = !midi_.channel_per_player;
+    Complain(midi_.channel_per_player ? "MIDI: each player on its own channel" : "MIDI: every player on channel 1");
+    midi_changed_ = true;
+  }
+
+  // Connects the output (or the input) to the port of that name ("": none).
+  void UsePort(MidiPort& port, bool output, const std::string& name) {
+    std::string& used = output ? midi_.output : midi_.input;
+    used = (output ? port.ConnectOutput(name) : port.ConnectInput(name)) ? name : "";
+    Complain((output ? "MIDI out: " : "MIDI in: ") + PortText(used));
     midi_changed_ = true;
   }
 

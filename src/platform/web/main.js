@@ -8,6 +8,7 @@ import { offer, offered, offerPicture } from "./downloads.js";
 import { files } from "./files.js";
 import { input } from "./input.js";
 import { keybar } from "./keybar.js";
+import { midi } from "./midi.js";
 import { closeShareBox, fading, say, warn } from "./notices.js";
 import * as program from "./program.js";
 import { screen } from "./screen.js";
@@ -86,6 +87,7 @@ const page = {
   showWords: (lines, choosing) => readout.words(lines, choosing),
   closed,
   firstPicture,
+  midi,
 };
 
 async function open() {
@@ -101,7 +103,7 @@ async function open() {
   if (!program.fileSystem().analyzePath(files.folder()).exists)
     fading(document.getElementById("first-steps"), kFirstSteps, kFirstStepsMs);
   await share.readLink();
-  for (const part of [input, answer, screen, files, share, keybar]) part.listen();
+  for (const part of [input, answer, screen, files, share, keybar, midi]) part.listen();
   document.getElementById("restart").addEventListener("click", run);
   run();
   storage.keepSite();
@@ -109,7 +111,7 @@ async function open() {
 
 // For the page's tests and benchmarks alone: a look inside, which no module reads.
 window.Plinkart = {
-  stage, canvas, program, input, sound, storage, files, share, answer, warn,
+  stage, canvas, program, input, sound, storage, files, share, answer, warn, midi,
   get running() { return program.isRunning(); },
   get exitCode() { return exitCode; },
   get FS() { return program.fileSystem(); },

@@ -44,7 +44,10 @@ export const sound = {
     await this.context.audioWorklet.addModule("sound_worklet.js");
     this.node = new AudioWorkletNode(this.context, "speaker-player", { numberOfInputs: 0, outputChannelCount: [1] });
     this.node.connect(this.context.destination);
-    this.node.port.onmessage = (event) => { this.played = event.data; };
+    this.node.port.onmessage = (event) => {
+      this.played = event.data;
+      if (this.onPlayed) this.onPlayed(event.data);  // live MIDI's clock (midi.js)
+    };
   },
 
   // Browsers start sound only for a key or click: the first one does.

@@ -10,6 +10,7 @@
 #include "platform/raster/raster.h"
 #include "platform/realtime/real_time_platform.h"
 #include "platform/web/page_bridge.h"
+#include "platform/web/web_midi_port.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ const char* const kCapturePaths[] = {"/tmp/plinkart-capture.wav", "/tmp/plinkart
 // input, the canvas, and the page's AudioWorklet.
 class PageHost final : public RealTimeHost {
  public:
+  explicit PageHost(WebMidiPort& midi) : midi_(midi) {}
+
   double NowMs() override { return page::NowMs(); }
 
   void Pump(HostInput& input) override {
@@ -50,6 +53,7 @@ class PageHost final : public RealTimeHost {
   }
 
   bool Wait(int ms, HostInput&) override {
+    midi_.Hand(ms);
     const bool woken = page::Wait(ms);
     waited_ms_ = NowMs();
     return woken;
@@ -157,12 +161,17 @@ class PageHost final : public RealTimeHost {
   bool system_pointer_hidden_ = false;
   std::vector<uint8_t> pointer_rgba_;
   StringSink console_;
+  WebMidiPort& midi_;
   double waited_ms_ = 0;  // when the program last gave the page its thread
 };
 
 }  // namespace
 
 std::unique_ptr<Platform> MakeWebPlatform(const WebOptions& options) {
-  // The page always has a mouse, and its screen is VGA's.
-  return MakeRealTimePlatform(std::make_unique<PageHost>(), RealTimeOptions{AdapterAnswer{}, true, options.seed, ""});
+  // The page always has a mouse, and its screen is VGA's; its live MIDI is the browser's.
+  const auto midi = std::make_shared<WebMidiPort>();
+  RealTimeOptions real_time;
+  real_time.seed = options.seed;
+  real_time.midi = midi;
+  return MakeRealTimePlatform(std::make_unique<PageHost>(*midi), real_time);
 }
