@@ -543,6 +543,8 @@ const Plinkart = {
       event.currentTarget.blur();
     });
     document.getElementById("restart").addEventListener("click", () => Plinkart.run());
+    // The clip's code (clip.js, its worker and muxer) loads only when a clip is asked for.
+    document.getElementById("clip").addEventListener("click", () => import("./clip.js").then((clip) => clip.open()));
   },
 };
 
