@@ -1,7 +1,7 @@
 // The page's Clip: the clip of the current drawing, made in a worker while
 // the program on screen runs on, read back by Debian's ffprobe and ffmpeg:
-// its codecs, size, length and metadata, and frames that are the headless
-// program's screens of the same moments. Cancel keeps nothing; a length out
+// its codecs, size, length and metadata, and the frames the desktop's clip
+// of the same run has. Cancel keeps nothing; a length out
 // of range is refused; the first visit loads none of the clip's files. An
 // engine without the encoders shows the line that says so.
 import assert from "node:assert/strict";
@@ -91,7 +91,7 @@ test("the first visit loads none of the clip's files", async () => {
   await page.close();
 });
 
-test("a 10 s clip has its codecs, size, length and metadata, and the headless run's frames", async (t) => {
+test("a 10 s clip has its codecs, size, length and metadata, and the desktop's frames of the same run", async (t) => {
   const { page, line } = await chordsWithClipBox();
   if (missing(line, true)) {
     assert.match(line, /^This browser cannot (make a clip: it has no|encode H\.264)/);
@@ -112,27 +112,21 @@ test("a 10 s clip has its codecs, size, length and metadata, and the headless ru
   assert.equal(format.tags.title, "CHORDS");
   assert.equal(format.tags.comment, `seed ${seed}`);
 
-  // The headless program's screens at five moments of the same run. A shot
-  // is taken at the first look at the keyboard after its moment, when the
-  // chord sounding at that moment has ended and the screen is still as it
-  // showed during the chord.
-  const moments = [1500, 3400, 5200, 7100, 9300];
-  let script = "F5 F5 F5 F6", at = 0;
-  for (const ms of moments) {
-    script += ` wait:${ms - at} shot:${ms}.png`;
-    at = ms;
+  // The desktop's clip of the same run (its frames within 40 dB of the
+  // screen: tests/e2e/clip_test.cpp): at four moments the page's frame is
+  // the desktop's, and clearly further from the desktop's a second before
+  // and after, when the players stood elsewhere. Both are encoded, so the
+  // same frame is held to 35 dB.
+  execFileSync(binary, ["--headless", "--seed", String(seed), "--keys", "F5 F5 F5 F6 wait:10000 F6",
+                        "--video-out", "desktop.mp4", "CHORDS"], { cwd: folder });
+  const frameOf = (clip, n) => rgb(path.join(folder, clip), ["fps=30", `select='eq(n\\,${n})'`], 1280, 960,
+                                   ["-fps_mode", "passthrough"]);
+  for (const n of [102, 156, 213, 270]) {
+    const page = frameOf(path.basename(file), n);
+    const same = psnr(page, frameOf("desktop.mp4", n));
+    const elsewhere = Math.max(psnr(page, frameOf("desktop.mp4", n - 30)), psnr(page, frameOf("desktop.mp4", n + 29)));
+    assert.ok(same >= 35 && elsewhere < same - 2.5, `frame ${n}: ${same.toFixed(1)} dB, a second away ${elsewhere.toFixed(1)} dB`);
   }
-  script += ` wait:${10000 - at} F6`;
-  execFileSync(binary, ["--headless", "--seed", String(seed), "--keys", script, "CHORDS"], { cwd: folder });
-  const select = moments.map((ms) => `eq(n\\,${(ms * 30) / 1000})`).join("+");
-  const frames = rgb(file, ["fps=30", `select='${select}'`], 1280, 960, ["-fps_mode", "passthrough"]);
-  const size = 1280 * 960 * 3;
-  assert.equal(frames.length, size * moments.length);
-  moments.forEach((ms, i) => {
-    const shot = rgb(path.join(folder, `${ms}.png`), [], 1280, 960);
-    const frame = frames.subarray(i * size, (i + 1) * size);
-    assert.ok(psnr(shot, frame) >= 40, `${ms} ms: ${psnr(shot, frame).toFixed(1)} dB`);
-  });
 });
 
 test("the screen runs on while a clip is made, and Cancel keeps nothing", async (t) => {

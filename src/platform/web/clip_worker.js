@@ -38,10 +38,11 @@ const PlinkartClip = {
         format: ogg ? new m.OggOutputFormat() : new m.Mp4OutputFormat({ fastStart: "in-memory" }),
         target: new m.BufferTarget(),
       });
-      // Flat colours in sharp cells, a few of them changed at a time: this
-      // rate keeps them within 40 dB of the screen (bench/RESULTS.md).
+      // Sharp cells, a few of them changed at a time, and most frames held
+      // (page_clip_writer.cpp): at lower rates the browsers' encoders smear
+      // the changed cells; above it Chromium's gives no more (bench/RESULTS.md).
       if (width > 0) {
-        this.video = new m.VideoSampleSource({ codec: "avc", bitrate: 1.5e6, keyFrameInterval: 10 });
+        this.video = new m.VideoSampleSource({ codec: "avc", bitrate: 12e6, keyFrameInterval: 10 });
         this.output.addVideoTrack(this.video, { frameRate: kFramesPerSecond });
       }
       this.audio = new m.AudioSampleSource({ codec: ogg ? "opus" : this.soundCodec, bitrate: 96000 });
@@ -54,10 +55,12 @@ const PlinkartClip = {
     }
   },
 
-  async frame(rgba, width, height, number) {
+  // The picture as the desktop's clip paints it: BT.601 studio-range YUV.
+  async frame(i420, width, height, number) {
     try {
-      const frame = new VideoFrame(rgba, {
-        format: "RGBA", codedWidth: width, codedHeight: height,
+      const frame = new VideoFrame(i420, {
+        format: "I420", codedWidth: width, codedHeight: height,
+        colorSpace: { primaries: "smpte170m", transfer: "smpte170m", matrix: "smpte170m", fullRange: false },
         timestamp: Math.round(number * 1e6 / kFramesPerSecond), duration: Math.round(1e6 / kFramesPerSecond),
       });
       const sample = new muxer.VideoSample(frame);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/audio/speaker_sound.h"
-#include "platform/raster/raster.h"
+#include "platform/media/clip_painter.h"
 
 // Each function below runs in the clip's worker; PlinkartClip is its object
 // (clip_worker.js). Each gives whether it could, and keeps why not there.
@@ -14,8 +14,8 @@
 EM_ASYNC_JS(int, js_clip_open, (const char* path, int width, int height, const char* title, const char* comment), {
   return await PlinkartClip.open(UTF8ToString(path), width, height, UTF8ToString(title), UTF8ToString(comment));
 });
-EM_ASYNC_JS(int, js_clip_frame, (const uint8_t* rgba, int width, int height, int frame), {
-  return await PlinkartClip.frame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, frame);
+EM_ASYNC_JS(int, js_clip_frame, (const uint8_t* i420, int width, int height, int frame), {
+  return await PlinkartClip.frame(HEAPU8.subarray(i420, i420 + width * height * 3 / 2), width, height, frame);
 });
 EM_ASYNC_JS(int, js_clip_sound, (const int16_t* pcm, int count, double first_sample), {
   return await PlinkartClip.sound(HEAP16.subarray(pcm >> 1, (pcm >> 1) + count), first_sample);
@@ -77,37 +77,18 @@ class PageClipWriter : public ClipWriter {
   }
 
   void SendFrame() {
-    Check(js_clip_frame(reinterpret_cast<const uint8_t*>(rgba_.data()), width_, height_, static_cast<int>(frame_)));
+    Check(js_clip_frame(planes_.data(), width_, height_, static_cast<int>(frame_)));
     sent_frame_ = frame_;
   }
 
   // Paints the clip's picture, unless the screen is as the last frame
   // showed it; whether it painted.
   bool Paint(const ClipPicture* picture) {
-    const int width = picture ? picture->width : 0, height = picture ? picture->height : 0;
-    const bool same_size = width == shown_width_ && height == shown_height_;
-    if (same_size && (!picture || (*picture->pixels == shown_pixels_ && picture->palette == shown_palette_)))
-      return false;
-    if (!same_size) map_ = MapClipPixels(ClipSize{width_, height_}, width, height);
-    shown_width_ = width, shown_height_ = height;
-    std::array<uint32_t, 17> colours{};  // RGBA of the palette's colours, then black around the picture
-    colours[16] = 0xff000000;
-    if (picture) {
-      shown_pixels_ = *picture->pixels;
-      shown_palette_ = picture->palette;
-      for (int i = 0; i < 16; ++i) {
-        const auto rgb = raster::EgaToRgb(picture->palette[i]);
-        colours[i] = 0xff000000 | rgb[2] << 16 | rgb[1] << 8 | rgb[0];
-      }
-    }
-    rgba_.resize(static_cast<size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y) {
-      uint32_t* row = rgba_.data() + static_cast<size_t>(y) * width_;
-      const int source_row = picture ? map_.row[y] : -1;
-      const uint8_t* source = source_row >= 0 ? shown_pixels_.data() + static_cast<size_t>(source_row) * width : nullptr;
-      for (int x = 0; x < width_; ++x)
-        row[x] = colours[source != nullptr && map_.column[x] >= 0 ? source[map_.column[x]] : 16];
-    }
+    if (!painter_.Changed(picture)) return false;
+    const int area = width_ * height_;
+    planes_.resize(static_cast<size_t>(area) * 3 / 2);
+    uint8_t* y = planes_.data();
+    painter_.Paint(ClipPlanes{y, width_, y + area, y + area * 5 / 4, width_ / 2, width_ / 2});
     return true;
   }
 
@@ -116,11 +97,8 @@ class PageClipWriter : public ClipWriter {
   int width_, height_;
   std::string error_;
   int64_t frame_ = 0, sent_frame_ = -kClipFramesPerSecond, samples_ = 0;
-  std::vector<uint32_t> rgba_;  // the clip's picture, little-endian RGBA
-  std::vector<uint8_t> shown_pixels_;
-  std::array<uint8_t, 16> shown_palette_{};
-  int shown_width_ = -1, shown_height_ = -1;
-  ClipPixelMap map_;
+  ClipPainter painter_{width_, height_};
+  std::vector<uint8_t> planes_;  // the clip's picture: Y, Cb, Cr, one after another
 };
 
 }  // namespace
