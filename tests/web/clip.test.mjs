@@ -72,11 +72,12 @@ async function offeredFile(page, folder) {
 const probe = (file) => execFileSync("ffprobe", ["-v", "error", "-show_entries",
   "stream=codec_type,codec_name,width,height:format=duration:format_tags=title,comment", "-of", "json", file]).toString();
 
-// The picture of a PNG or of a video's frames as RGB bytes at width x height
-// (nearest neighbour: a screenshot scaled as the clip scales it).
-const rgb = (input, filters, width, height, more = []) => execFileSync("ffmpeg", ["-v", "error", "-i", input, "-vf",
-  [...filters, `scale=${width}:${height}:flags=neighbor`].join(","), ...more, "-f", "rawvideo", "-pix_fmt", "rgb24",
-  "-"], { maxBuffer: 1 << 28 });
+// Frame n of a clip as RGB bytes. Both clips are painted as BT.601 studio
+// range (clip_painter.cpp), and read so: Firefox labels whatever it is
+// given as BT.709.
+const frameOf = (clip, n) => execFileSync("ffmpeg", ["-v", "error", "-i", clip, "-vf",
+  `fps=30,select='eq(n\\,${n})',scale=in_color_matrix=bt601:in_range=tv`, "-fps_mode", "passthrough", "-f", "rawvideo",
+  "-pix_fmt", "rgb24", "-"], { maxBuffer: 1 << 28 });
 
 function psnr(a, b) {
   let squares = 0;
@@ -113,19 +114,17 @@ test("a 10 s clip has its codecs, size, length and metadata, and the desktop's f
   assert.equal(format.tags.comment, `seed ${seed}`);
 
   // The desktop's clip of the same run (its frames within 40 dB of the
-  // screen: tests/e2e/clip_test.cpp): at four moments the page's frame is
-  // the desktop's, and clearly further from the desktop's a second before
-  // and after, when the players stood elsewhere. Both are encoded, so the
-  // same frame is held to 35 dB.
+  // screen: tests/e2e/clip_test.cpp): at five moments the page's frame is
+  // the desktop's, to 38 dB as two encodings' losses add up, and far from
+  // the desktop's a second before and after, when the players stood elsewhere.
+  const desktop = path.join(folder, "desktop.mp4");
   execFileSync(binary, ["--headless", "--seed", String(seed), "--keys", "F5 F5 F5 F6 wait:10000 F6",
-                        "--video-out", "desktop.mp4", "CHORDS"], { cwd: folder });
-  const frameOf = (clip, n) => rgb(path.join(folder, clip), ["fps=30", `select='eq(n\\,${n})'`], 1280, 960,
-                                   ["-fps_mode", "passthrough"]);
-  for (const n of [102, 156, 213, 270]) {
-    const page = frameOf(path.basename(file), n);
-    const same = psnr(page, frameOf("desktop.mp4", n));
-    const elsewhere = Math.max(psnr(page, frameOf("desktop.mp4", n - 30)), psnr(page, frameOf("desktop.mp4", n + 29)));
-    assert.ok(same >= 35 && elsewhere < same - 2.5, `frame ${n}: ${same.toFixed(1)} dB, a second away ${elsewhere.toFixed(1)} dB`);
+                        "--video-out", desktop, "CHORDS"], { cwd: folder });
+  for (const n of [75, 130, 185, 240, 270]) {
+    const frame = frameOf(file, n);
+    const same = psnr(frame, frameOf(desktop, n));
+    const elsewhere = Math.max(psnr(frame, frameOf(desktop, n - 30)), psnr(frame, frameOf(desktop, n + 29)));
+    assert.ok(same >= 38 && elsewhere < same - 5, `frame ${n}: ${same.toFixed(1)} dB, a second away ${elsewhere.toFixed(1)} dB`);
   }
 });
 
