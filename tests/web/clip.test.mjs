@@ -36,8 +36,7 @@ async function chordsWithClipBox() {
 }
 
 // What stops a clip being made here, from the box's own line; "" when nothing does.
-const missing = (line, picture) =>
-  line.startsWith("This browser cannot make") || (picture && line.startsWith("This browser cannot encode")) ? line : "";
+const missing = (line) => (line.startsWith("This browser cannot make a clip: it has no ") ? line : "");
 
 // Starts a clip of the given length in the box.
 async function makeClip(page, seconds, picture) {
@@ -94,8 +93,9 @@ test("the first visit loads none of the clip's files", async () => {
 
 test("a 10 s clip has its codecs, size, length and metadata, and the desktop's frames of the same run", async (t) => {
   const { page, line } = await chordsWithClipBox();
-  if (missing(line, true)) {
-    assert.match(line, /^This browser cannot (make a clip: it has no|encode H\.264)/);
+  if (missing(line)) {
+    assert.match(line, /^This browser cannot make a clip: it has no (WebCodecs|H\.264 encoder|AAC or Opus encoder)\.$/);
+    assert.equal(await page.evaluate(() => document.getElementById("clip-choices").hidden), true, "a clip is offered");
     await page.close();
     return t.skip(`${engine}: ${line}`);
   }
@@ -130,7 +130,7 @@ test("a 10 s clip has its codecs, size, length and metadata, and the desktop's f
 
 test("the screen runs on while a clip is made, and Cancel keeps nothing", async (t) => {
   const { page, line } = await chordsWithClipBox();
-  if (missing(line, true)) {
+  if (missing(line)) {
     await page.close();
     return t.skip(`${engine}: ${line}`);
   }
@@ -162,7 +162,7 @@ test("the screen runs on while a clip is made, and Cancel keeps nothing", async 
 
 test("a length outside 10 to 60 s is refused in one line", async (t) => {
   const { page, line } = await chordsWithClipBox();
-  if (missing(line, false)) {
+  if (missing(line)) {
     await page.close();
     return t.skip(`${engine}: ${line}`);
   }
@@ -176,7 +176,7 @@ test("a length outside 10 to 60 s is refused in one line", async (t) => {
 
 test("the sound alone is a 10 s AAC or Opus file", async (t) => {
   const { page, line } = await chordsWithClipBox();
-  if (missing(line, false)) {
+  if (missing(line)) {
     await page.close();
     return t.skip(`${engine}: ${line}`);
   }

@@ -50,7 +50,7 @@ let encoders = null; // what the browser can encode, once asked
 
 const say = (text) => { line.textContent = text; };
 const show = (making) => {
-  choices.hidden = making || !encoders || !encoders.sound || !!encoders.failed;
+  choices.hidden = making || !encoders || !!encoders.failed || !!encoders.missing;
   progress.hidden = cancel.hidden = !making;
   share.hidden = making || !made || !(navigator.canShare && navigator.canShare({ files: [made] }));
   download.hidden = making || !made;
@@ -76,7 +76,10 @@ async function askEncoders() {
     asking.postMessage({ probe: true });
   });
   asking.terminate();
-  if (!answer.failed && !answer.missing && !answer.sound) answer.missing = "AAC or Opus encoder";
+  // WebKitGTK offers an Opus encoder but no H.264 one, and its page dies when
+  // the muxer drives that encoder: without H.264 no clip is offered at all.
+  if (!answer.failed && !answer.video) answer.missing = "H.264 encoder";
+  else if (!answer.failed && !answer.sound) answer.missing = "AAC or Opus encoder";
   return answer;
 }
 
@@ -117,10 +120,7 @@ export async function open() {
     encoders = await askEncoders();
     if (encoders.failed) say(`The clip cannot be made: ${encoders.failed}.`);
     else if (encoders.missing) say(`This browser cannot make a clip: it has no ${encoders.missing}.`);
-    else if (!encoders.video) say("This browser cannot encode H.264 video: the sound alone can be made.");
     else say("");
-    video.firstChild.disabled = !encoders.video;
-    if (!encoders.video) sound.firstChild.checked = true;
   }
   show(!!worker);
 }
