@@ -55,7 +55,8 @@ const PlinkartClip = {
     }
   },
 
-  // The picture as the desktop's clip paints it: BT.601 studio-range YUV.
+  // The picture as the desktop's clip paints it: BT.601 studio-range YUV
+  // (Chromium labels it so; Firefox labels any H.264 it makes BT.709).
   async frame(i420, width, height, number) {
     try {
       const frame = new VideoFrame(i420, {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/audio/speaker_sound.h"
 #include "platform/media/clip_painter.h"
