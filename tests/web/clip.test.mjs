@@ -128,7 +128,7 @@ test("a 10 s clip has its codecs, size, length and metadata, and the desktop's f
   }
 });
 
-test("the screen runs on while a clip is made, and Cancel keeps nothing", async (t) => {
+test("the screen runs on while a clip is made, a second Clip starts none, and Cancel keeps nothing", async (t) => {
   const { page, line } = await chordsWithClipBox();
   if (missing(line)) {
     await page.close();
@@ -148,6 +148,11 @@ test("the screen runs on while a clip is made, and Cancel keeps nothing", async 
   await page.waitForFunction(() => document.getElementById("clip-progress").value >= 0.5, { timeout: 120000 });
   const puts = await page.evaluate(() => window.puts);
   assert.ok(puts > 0, "the program put nothing on the canvas while half the clip was made");
+  // Clip again meanwhile shows the clip being made, and starts none.
+  await page.click("#clip");
+  assert.deepEqual(await page.evaluate(() => [document.getElementById("clip-line").textContent,
+                                              document.getElementById("clip-progress").hidden]),
+                   ["Making a 60 s video of the drawing\u2026", false]);
   await page.evaluate(() => [...document.querySelectorAll("#clip-box button")].find((b) => b.textContent === "Cancel").click());
   const after = await page.evaluate(() => ({
     line: document.getElementById("clip-line").textContent,

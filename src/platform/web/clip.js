@@ -25,7 +25,7 @@ const element = (tag, properties = {}, ...children) => {
 const button = (text, onclick) => element("button", { type: "button", textContent: text, onclick });
 
 const box = document.getElementById("clip-box");
-const line = element("span", { id: "clip-line" });
+const line = element("span", { id: "clip-line", role: "status" });
 const seconds = element("input", {
   id: "clip-seconds", type: "number", min: kShortestSeconds, max: kLongestSeconds, step: 1, value: kFirstSeconds,
 });
@@ -35,6 +35,7 @@ video.firstChild.checked = true;
 const choices = element("span", { id: "clip-choices" },
   element("label", {}, "Length ", seconds, " s"), video, sound, button("Make", make));
 const progress = element("progress", { id: "clip-progress", max: 1, value: 0, hidden: true });
+progress.setAttribute("aria-label", "The clip made so far");
 const cancel = button("Cancel", () => stop("The clip was cancelled."));
 const share = button("Share", () => navigator.share({ files: [made], title: made.name }).catch(() => {}));
 const download = button("Download", () => Plinkart.offer(made, made.name.split(".").pop(), made.name));
