@@ -95,7 +95,8 @@ class LibavClipWriter : public ClipWriter {
   int64_t sent_pts_ = -kClipFramesPerSecond;  // of the last frame the encoder was given
   std::vector<float> samples_;  // waiting for a whole frame of the sound encoder
   int sound_frame_ = 0;          // samples in one
-  std::optional<ClipPainter> painter_;  // of the video
+  // Paints the video's frames, and tells when the screen stood still.
+  std::optional<ClipPainter> painter_;
 };
 
 void LibavClipWriter::Open(const ClipSettings& settings) {
