@@ -36,6 +36,7 @@ set(PLATFORM_AUDIO_SOURCES
   src/platform/audio/wav_writer.cpp)
 # Clips, whatever writes them
 set(PLATFORM_MEDIA_SOURCES
+  src/platform/media/clip_painter.cpp
   src/platform/media/clip_picture.cpp
   src/platform/media/video_capture.cpp)
 # Live MIDI, whatever port carries it
@@ -125,6 +126,7 @@ set(PAGE_SOURCES
   src/platform/web/no_libav.cpp
   src/platform/web/no_window.cpp
   src/platform/web/page_bridge.cpp
+  src/platform/web/page_clip_writer.cpp
   src/platform/web/png_stand_in.cpp
   src/platform/web/wav_file.cpp
   src/platform/web/web_midi_port.cpp

@@ -37,7 +37,8 @@ set_source_files_properties(${SIZE_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 # other files' frames are left without their destructors: memory, which the
 # errors that cross them (a run's end, a setup that cannot go on) give up.
 set(CATCHING_SOURCES)
-foreach(source ${CORE_SOURCES} ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/src/web_main.cpp ${CMAKE_SOURCE_DIR}/src/main.cpp)
+foreach(source ${CORE_SOURCES} ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/src/web_main.cpp ${CMAKE_SOURCE_DIR}/src/web_clip.cpp
+       ${CMAKE_SOURCE_DIR}/src/web_clip_players.cpp ${CMAKE_SOURCE_DIR}/src/main.cpp)
   file(STRINGS ${source} catches REGEX "catch *\\(")
   if(catches)
     list(APPEND CATCHING_SOURCES ${source})
@@ -66,7 +67,7 @@ target_compile_definitions(plinkart_core PRIVATE
 set(site ${CMAKE_BINARY_DIR}/site)
 # The page's entry hands each printed page to the page (OnPrintedPage);
 # node's build keeps the printer port's file.
-add_executable(plinkart src/web_main.cpp)
+add_executable(plinkart src/web_main.cpp src/web_clip_players.cpp)
 target_link_libraries(plinkart PRIVATE plinkart_core)
 # ASYNCIFY lets the program wait in the browser's event loop. Its own analysis
 # must assume that any indirect call may reach a wait, and would instrument
@@ -78,7 +79,7 @@ target_link_libraries(plinkart PRIVATE plinkart_core)
 # indirect calls never reach the program (allocation's handler, stdio's
 # hooks, the containers' and sorts' element functions); its names are also
 # removed as they stand.
-add_executable(plinkart_calls src/web_main.cpp)
+add_executable(plinkart_calls src/web_main.cpp src/web_clip_players.cpp)
 target_link_libraries(plinkart_calls PRIVATE plinkart_core)
 set(page_link_options
   -flto
@@ -130,6 +131,27 @@ add_custom_command(TARGET plinkart POST_BUILD
   COMMAND ${PLINKART_WASM_OPT} -Oz ${site}/plinkart.wasm -o ${site}/plinkart.wasm
   COMMAND ${minify} ${site}/plinkart.js ${site}/plinkart.js VERBATIM)
 
+# The page's clips: the same core, on the headless platform, in the clip's
+# worker (clip_worker.js), loaded only when a clip is asked for. A program
+# of its own rather than the page's run a second time: the headless
+# platform and its key script would add 18 KB to the compressed wasm every
+# visit loads. Built for speed: it makes a minute of the song in seconds.
+# ASYNCIFY lets its clip writer wait for the browser's encoders.
+add_executable(plinkart_clip src/web_clip.cpp)
+target_link_libraries(plinkart_clip PRIVATE plinkart_core)
+set_target_properties(plinkart_clip PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
+target_link_options(plinkart_clip PRIVATE
+  -flto -fexceptions -O2
+  -sENVIRONMENT=worker
+  -sINCOMING_MODULE_JS_API=noInitialRun,print,printErr,onRuntimeInitialized,preRun,instantiateWasm
+  -sALLOW_MEMORY_GROWTH=1 -sMALLOC=emmalloc -sTEXTDECODER=2
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_plinkart_clip
+  -sEXPORTED_RUNTIME_METHODS=ccall,FS
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/drawing@/plinkart/drawing"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/page/help@/plinkart/help")
+
 # The page around the program: copied as they stand, but the scripts and the
 # style sheet, which are minified (cmake/minify.mjs).
 # The icons are the desktop's, drawn by plinkart_icongen in the desktop build
@@ -154,13 +176,29 @@ foreach(page_file ${PAGE_FILES})
   endif()
 endforeach()
 add_custom_target(plinkart_page_squeezed ALL DEPENDS ${page_squeezed})
+# The muxer of the page's clips, from npm under its own lockfile
+# (src/platform/web/muxer), with its licence: clip_worker.js loads it only
+# when a clip is asked for.
+set(muxer ${CMAKE_BINARY_DIR}/muxer)
+set(muxer_lock ${CMAKE_SOURCE_DIR}/src/platform/web/muxer/package-lock.json)
+find_program(PLINKART_NPM npm REQUIRED)
+add_custom_command(
+  OUTPUT ${site}/mediabunny.js ${site}/mediabunny-LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/muxer/package.json ${muxer_lock} ${muxer}
+  COMMAND ${PLINKART_NPM} ci --prefix ${muxer} --no-audit --no-fund --loglevel=error
+  COMMAND ${CMAKE_COMMAND} -E copy ${muxer}/node_modules/mediabunny/dist/bundles/mediabunny.min.mjs ${site}/mediabunny.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${muxer}/node_modules/mediabunny/LICENSE ${site}/mediabunny-LICENSE.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/muxer/package.json ${muxer_lock} VERBATIM)
+add_custom_target(plinkart_muxer ALL DEPENDS ${site}/mediabunny.js ${site}/mediabunny-LICENSE.txt)
+file(MAKE_DIRECTORY ${muxer})
+
 # The service worker lists the site's files with their hashes, written at
 # every build once the program is linked: a changed site is a new worker.
 add_custom_target(plinkart_site_files ALL
   COMMAND ${minify} ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.js ${CMAKE_BINARY_DIR}/service_worker.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${CMAKE_BINARY_DIR}/service_worker.js
           -P ${CMAKE_SOURCE_DIR}/cmake/site_files.cmake
-  DEPENDS plinkart plinkart_page_squeezed VERBATIM)
+  DEPENDS plinkart plinkart_clip plinkart_page_squeezed plinkart_muxer VERBATIM)
 
 # The same program for node, headless runs only (tests/web/node.test.mjs and
 # bench/web_page.mjs hold it against the native build). It reads and writes

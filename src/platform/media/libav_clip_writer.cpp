@@ -17,6 +17,7 @@ extern "C" {
 #include <stdexcept>
 
 #include "platform/audio/speaker_sound.h"
+#include "platform/media/clip_painter.h"
 #include "platform/media/clip_writer.h"
 #include "platform/files/pending_file.h"
 #include "platform/raster/raster.h"
@@ -27,18 +28,6 @@ std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;
-}
-
-// One colour as BT.601 studio-range Y, Cb, Cr, the way players read H.264 and VP9 by default.
-struct Yuv {
-  uint8_t y, u, v;
-};
-Yuv ToYuv(uint8_t ega) {
-  const auto rgb = raster::EgaToRgb(ega);
-  const double r = rgb[0], g = rgb[1], b = rgb[2];
-  const auto byte = [](double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); };
-  return Yuv{byte(16 + 0.2568 * r + 0.5041 * g + 0.0979 * b), byte(128 - 0.1482 * r - 0.2910 * g + 0.4392 * b),
-             byte(128 + 0.4392 * r - 0.3678 * g - 0.0714 * b)};
 }
 
 struct Encoder {
@@ -107,11 +96,8 @@ class LibavClipWriter : public ClipWriter {
   int64_t sent_pts_ = -kClipFramesPerSecond;  // of the last frame the encoder was given
   std::vector<float> samples_;  // waiting for a whole frame of the sound encoder
   int sound_frame_ = 0;          // samples in one
-  // What the last frame showed, so that an unchanged screen is not painted again.
-  std::vector<uint8_t> shown_pixels_;
-  std::array<uint8_t, 16> shown_palette_{};
-  int shown_width_ = -1, shown_height_ = -1;
-  ClipPixelMap map_;
+  // Paints the video's frames, and tells when the screen stood still.
+  std::optional<ClipPainter> painter_;
 };
 
 void LibavClipWriter::Open(const ClipSettings& settings) {
@@ -147,6 +133,7 @@ void LibavClipWriter::Open(const ClipSettings& settings) {
     video_.frame->width = settings.width;
     video_.frame->height = settings.height;
     Check(av_frame_get_buffer(video_.frame, 0));
+    painter_.emplace(settings.width, settings.height);
   }
   Check(avformat_write_header(format_, nullptr));
 }
@@ -269,47 +256,11 @@ void LibavClipWriter::Send(Encoder& encoder, AVFrame* frame) {
 // Paints the frame's planes, unless the screen is as the last frame showed
 // it; whether it painted.
 bool LibavClipWriter::Paint(const ClipPicture* picture) {
-  const int width = picture ? picture->width : 0, height = picture ? picture->height : 0;
-  const bool same_size = width == shown_width_ && height == shown_height_;
-  if (same_size && (!picture || (*picture->pixels == shown_pixels_ && picture->palette == shown_palette_)))
-    return false;
+  if (!painter_->Changed(picture)) return false;
   Check(av_frame_make_writable(video_.frame));
-  AVFrame* frame = video_.frame;
-  if (!same_size) map_ = MapClipPixels(ClipSize{frame->width, frame->height}, width, height);
-  shown_width_ = width, shown_height_ = height;
-  std::array<Yuv, 17> colours;  // the palette's, then black around the picture
-  colours[16] = ToYuv(0);
-  if (picture) {
-    shown_pixels_ = *picture->pixels;
-    shown_palette_ = picture->palette;
-    for (int i = 0; i < 16; ++i) colours[i] = ToYuv(picture->palette[i]);
-  }
-  // Colour numbers of two clip rows, then their planes: Y for each pixel,
-  // Cb and Cr the mean of each 2 x 2 block.
-  std::vector<uint8_t> rows[2];
-  for (int y = 0; y < frame->height; y += 2) {
-    for (int half = 0; half < 2; ++half) {
-      std::vector<uint8_t>& row = rows[half];
-      row.assign(frame->width, 16);
-      const int source_row = picture ? map_.row[y + half] : -1;
-      if (source_row >= 0) {
-        const uint8_t* source = shown_pixels_.data() + static_cast<size_t>(source_row) * width;
-        for (int x = 0; x < frame->width; ++x)
-          if (map_.column[x] >= 0) row[x] = source[map_.column[x]];
-      }
-      uint8_t* luma = frame->data[0] + static_cast<ptrdiff_t>(y + half) * frame->linesize[0];
-      for (int x = 0; x < frame->width; ++x) luma[x] = colours[row[x]].y;
-    }
-    uint8_t* cb = frame->data[1] + static_cast<ptrdiff_t>(y / 2) * frame->linesize[1];
-    uint8_t* cr = frame->data[2] + static_cast<ptrdiff_t>(y / 2) * frame->linesize[2];
-    for (int x = 0; x < frame->width; x += 2) {
-      int u = 2, v = 2;  // rounding
-      for (const std::vector<uint8_t>& row : rows)
-        for (int dx = 0; dx < 2; ++dx) u += colours[row[x + dx]].u, v += colours[row[x + dx]].v;
-      cb[x / 2] = static_cast<uint8_t>(u / 4);
-      cr[x / 2] = static_cast<uint8_t>(v / 4);
-    }
-  }
+  const AVFrame* frame = video_.frame;
+  painter_->Paint(ClipPlanes{frame->data[0], frame->linesize[0], frame->data[1], frame->data[2], frame->linesize[1],
+                             frame->linesize[2]});
   return true;
 }
 

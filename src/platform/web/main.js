@@ -8,7 +8,6 @@ import { offer, offered, offerPicture } from "./downloads.js";
 import { files } from "./files.js";
 import { input } from "./input.js";
 import { keybar } from "./keybar.js";
-import { midi } from "./midi.js";
 import { closeShareBox, fading, say, warn } from "./notices.js";
 import * as program from "./program.js";
 import { screen } from "./screen.js";
@@ -87,8 +86,23 @@ const page = {
   showWords: (lines, choosing) => readout.words(lines, choosing),
   closed,
   firstPicture,
-  midi,
+  // Live MIDI (midi.js) is loaded at the first click on MIDI; until then the
+  // program finds no ports, as before the browser allows MIDI.
+  midi: { ports: () => [], connect: (output, name) => name === "", send() {}, heardMs: () => -1,
+          received: [], picks: [], outputGone: () => false },
 };
+
+// The first click on MIDI loads it; the module then answers its button itself.
+function listenForMidi() {
+  const button = document.getElementById("midi");
+  button.addEventListener("click", async () => {
+    button.blur();
+    const { midi } = await import("./midi.js");
+    page.midi = midi;
+    midi.listen();
+    midi.open();
+  }, { once: true });
+}
 
 async function open() {
   if (typeof WebAssembly !== "object") return say("This browser cannot run WebAssembly, which Plinkart needs.");
@@ -103,15 +117,19 @@ async function open() {
   if (!program.fileSystem().analyzePath(files.folder()).exists)
     fading(document.getElementById("first-steps"), kFirstSteps, kFirstStepsMs);
   await share.readLink();
-  for (const part of [input, answer, screen, files, share, keybar, midi]) part.listen();
+  for (const part of [input, answer, screen, files, share, keybar]) part.listen();
+  listenForMidi();
   document.getElementById("restart").addEventListener("click", run);
+  // The clip's code (clip.js, its worker and muxer) loads only when a clip is asked for.
+  document.getElementById("clip").addEventListener("click", () => import("./clip.js").then((clip) => clip.open()));
   run();
   storage.keepSite();
 }
 
 // For the page's tests and benchmarks alone: a look inside, which no module reads.
 window.Plinkart = {
-  stage, canvas, program, input, sound, storage, files, share, answer, warn, midi,
+  stage, canvas, program, input, screen, sound, storage, files, share, answer, warn,
+  get midi() { return page.midi; },
   get running() { return program.isRunning(); },
   get exitCode() { return exitCode; },
   get FS() { return program.fileSystem(); },

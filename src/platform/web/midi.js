@@ -177,6 +177,7 @@ export const midi = {
     this.box = box;
   },
 
+  // Made at the first click on MIDI (main.js loads this module then).
   listen() {
     this.build();
     document.getElementById("midi").addEventListener("click", (event) => {

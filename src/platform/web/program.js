@@ -106,6 +106,8 @@ export const noteName = (pitchClass) => askText("plinkart_note_name", pitchClass
 export const listedAnswer = (name) => askText("plinkart_listed_answer", name);
 // The keys that answer the chooser with the name at pixel (x, y) of the screen; "" when none is there.
 export const listedAnswerAt = (x, y) => askText("plinkart_listed_answer_at", x, y);
+// How many players the editor has placed.
+export const playerCount = () => ask("plinkart_player_count");
 // Every sounding MIDI note let go now (the page is going).
 export const releaseMidi = () => ask("plinkart_midi_release");
 // The editor loads the drawing folder's file name at its next pass.

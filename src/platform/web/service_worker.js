@@ -11,6 +11,11 @@
 // The build writes the site's files and the start of each one's SHA-256 here.
 const kSiteFiles = {};
 const kCache = "plinkart-" + Object.values(kSiteFiles).map((hash) => hash.slice(0, 8)).join("");
+// What only some visits use is kept when first asked for, not at install, so
+// that a visit that never uses it never downloads it: the clip's files (its
+// code, program and muxer: several times the rest of the site), live MIDI,
+// and the icons a browser fetches only to install the site as an app.
+const keptWhenAsked = (file) => /^(clip|plinkart_clip|mediabunny|midi\.js|icon-(192|256)\.png)/.test(file);
 // Which version answered each visit's page, by the visit's client id.
 const kVisits = "plinkart-visits";
 
@@ -33,7 +38,7 @@ async function fetchOfVersion(file) {
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(kCache);
-    const files = Object.keys(kSiteFiles);
+    const files = Object.keys(kSiteFiles).filter((file) => !keptWhenAsked(file));
     // All or nothing: a version the server no longer serves whole leaves the one installed before.
     const answers = await Promise.all(files.map(fetchOfVersion));
     await Promise.all(files.map((file, i) => cache.put(file, answers[i])));
@@ -79,7 +84,14 @@ self.addEventListener("fetch", (event) => {
       .then((visits) => visits.put(visitKey(event.resultingClientId), new Response(kCache))));
   }
   event.respondWith((async () => {
-    const kept = await (await caches.open(page ? kCache : await cacheOfVisit(event.clientId))).match(file);
-    return kept || fetch(request);
+    const name = page ? kCache : await cacheOfVisit(event.clientId);
+    const cache = await caches.open(name);
+    const kept = await cache.match(file);
+    if (kept) return kept;
+    if (!keptWhenAsked(file) || name !== kCache) return fetch(request);
+    const answer = await fetchOfVersion(file).catch(() => null);
+    if (!answer) return fetch(request);
+    await cache.put(file, answer.clone());
+    return answer;
   })());
 });
