@@ -6,7 +6,6 @@ namespace {
 
 constexpr uint8_t kNoteOn = 0x90, kNoteOff = 0x80;
 constexpr uint8_t kVelocity = 96;  // as the MIDI file has it
-constexpr int kChannels = 16;
 
 }  // namespace
 
@@ -30,7 +29,7 @@ std::vector<TimedMessage> MidiSchedule::TakeDue(double now_ms) {
   size_t taken = 0;
   for (; taken < pending_.size() && pending_[taken].message.at_ms <= now_ms; ++taken) {
     const Pending& pending = pending_[taken];
-    int& voices = sounding_[{uint8_t(pending.message.bytes[0] & 0x0F), pending.message.bytes[1]}];
+    int& voices = sounding_[(pending.message.bytes[0] & 0x0F) * kNotes + pending.message.bytes[1]];
     if (pending.on ? voices++ == 0 : --voices == 0) due.push_back(pending.message);
     voices = std::max(voices, 0);
   }
@@ -46,9 +45,9 @@ std::optional<double> MidiSchedule::NextAt() const {
 std::vector<TimedMessage> MidiSchedule::Release(double now_ms) {
   pending_.clear();
   std::vector<TimedMessage> offs;
-  for (const auto& [key, voices] : sounding_)
-    if (voices > 0) offs.push_back({now_ms, {uint8_t(kNoteOff | key.first), key.second, 0}});
-  sounding_.clear();
+  for (size_t key = 0; key < sounding_.size(); ++key)
+    if (sounding_[key] > 0) offs.push_back({now_ms, {uint8_t(kNoteOff | key / kNotes), uint8_t(key % kNotes), 0}});
+  sounding_.fill(0);
   return offs;
 }
 

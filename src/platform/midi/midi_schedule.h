@@ -4,9 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <utility>
 #include <vector>
 
 struct TimedMessage {
@@ -32,7 +30,10 @@ class MidiSchedule {
     bool on;
   };
   std::vector<Pending> pending_;  // in the order they are sent
-  std::map<std::pair<uint8_t, uint8_t>, int> sounding_;  // channel, note: voices sounding it
+  // Voices sounding each note, by channel * kNotes + note (a table, not a
+  // map: the page's program is smaller by the map's code).
+  static constexpr int kChannels = 16, kNotes = 128;
+  std::array<int, kChannels * kNotes> sounding_{};
 };
 
 // A note-on with a velocity above 0: its note number. Anything else (a
