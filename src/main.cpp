@@ -14,11 +14,11 @@
 #include <sstream>
 
 #include "app/platform_run.h"
-#include "platform/pc/dos_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/media/libav_clip_writer.h"
 #include "platform/media/video_capture.h"
 #include "platform/midi/rtmidi_port.h"
+#include "platform/pc/dos_files.h"
 #include "platform/pc/printer_port.h"
 #include "platform/window/window_platform.h"
 #include "toolkit/print_preview.h"
@@ -29,10 +29,10 @@ constexpr int kUsageError = 2;
 
 const std::map<std::string, AdapterAnswer>& AdapterNames() {
   static const std::map<std::string, AdapterAnswer> names = {
-      {"vga", {kVGA, false}},       {"ega", {kEGA, false}},         {"ega-low", {kEGA, true}},
+      {"vga", {kVGA, false}},       {"ega", {kEGA, false}},          {"ega-low", {kEGA, true}},
       {"ega64", {kEGA64, false}},   {"ega-mono", {kEGAMono, false}}, {"cga", {kCGA, false}},
-      {"mcga", {kMCGA, false}},     {"att", {kATT400, false}},      {"ibm8514", {kIBM8514, false}},
-      {"pc3270", {kPC3270, false}}, {"herc", {kHercMono, false}},   {"none", {kNoAdapter, false}},
+      {"mcga", {kMCGA, false}},     {"att", {kATT400, false}},       {"ibm8514", {kIBM8514, false}},
+      {"pc3270", {kPC3270, false}}, {"herc", {kHercMono, false}},    {"none", {kNoAdapter, false}},
   };
   return names;
 }
@@ -100,9 +100,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 // A file the run is asked to write, and the option or token that asks for it.
 struct Output {
   std::string option, path;
-  std::string Named() const {
-    return option.empty() ? path : option == "shot:" ? option + path : option + " " + path;
-  }
+  std::string Named() const { return option.empty() ? path : option == "shot:" ? option + path : option + " " + path; }
 };
 
 // Two requests that would write one file, one losing the other.
@@ -240,9 +238,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
   } catch (const CLI::CallForVersion&) {
     std::cout << app.version() << "\n";
     return 0;
-  } catch (const CLI::ParseError& e) {
-    return UsageError(e.what());
-  }
+  } catch (const CLI::ParseError& e) { return UsageError(e.what()); }
   return std::nullopt;
 }
 
@@ -250,7 +246,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Given& given) {
 // headless machine.
 struct Options {
   std::vector<std::string> print_preview;  // IN OUT
-  std::string midi_list;  // "out" or "in": the ports are listed
+  std::string midi_list;                   // "out" or "in": the ports are listed
   bool headless = false;
   WindowOptions window;
   HeadlessOptions machine;
@@ -354,7 +350,8 @@ int RunHeadless(HeadlessOptions options, const std::string& picture) {
     }
     return code == 0 && machine->Failed() ? 1 : code;
   };
-  return RunOnPlatform(make, [&](Platform&) { return picture; }, finished);
+  return RunOnPlatform(
+      make, [&](Platform&) { return picture; }, finished);
 }
 
 // The window's live MIDI, and the ports the command line names found in it
@@ -386,8 +383,7 @@ int Run(Options options) {
   const std::unique_ptr<VideoCapture> video_capture = MakeVideoCapture(OpenLibavClip);
   options.window.video_capture = video_capture.get();
   if (const std::optional<int> end = OpenLiveMidi(options)) return *end;
-  return RunOnPlatform([&] { return MakeWindowPlatform(options.window); },
-                       [&](Platform&) { return options.picture; });
+  return RunOnPlatform([&] { return MakeWindowPlatform(options.window); }, [&](Platform&) { return options.picture; });
 }
 
 }  // namespace

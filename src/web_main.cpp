@@ -18,9 +18,9 @@
 #include "files/file_chooser.h"
 #include "grid/song_grid.h"
 #include "platform/files/file_paths.h"
-#include "platform/machine.h"
 #include "platform/files/numbered_file.h"
 #include "platform/files/pending_file.h"
+#include "platform/machine.h"
 #include "platform/pc/printer_port.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_platform.h"
@@ -168,7 +168,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_stored_name(const char* nam
 // open: the part before ending cut to what the prompt takes; with free set,
 // also unique in the drawing folder. fallback stands in for a name with nothing typeable.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* plinkart_typeable_name(const char* name, const char* ending,
-                                                                  const char* fallback, int free) {
+                                                                   const char* fallback, int free) {
   InHome();
   return Answer(free ? FreeTypeableFileName(name, ending, fallback) : TypeableFileName(name, ending, fallback));
 }

@@ -8,17 +8,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/startup.h"
 #include "e2e/run_program.h"
 #include "platform/audio/speaker_sound.h"
+#include "platform/files/png_file.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/media/libav_clip_writer.h"
-#include "platform/files/png_file.h"
 #include "platform/raster/raster.h"
 #include "test_support.h"
 
@@ -38,8 +38,10 @@ std::string Shell(const std::string& command) {
 
 // What ffprobe says of a file's streams and container, one "key=value" a line.
 std::string Probe(const fs::path& file) {
-  return Shell("ffprobe -v error -show_entries stream=codec_name,width,height:format=duration:format_tags=title,comment"
-               " -of default=noprint_wrappers=1 '" + file.string() + "' 2>&1");
+  return Shell(
+      "ffprobe -v error -show_entries stream=codec_name,width,height:format=duration:format_tags=title,comment"
+      " -of default=noprint_wrappers=1 '" +
+      file.string() + "' 2>&1");
 }
 
 double ProbedSeconds(const std::string& probe) {
@@ -174,7 +176,7 @@ TEST(Clip, EachFormatHasItsCodecsSizeMetadataAndTheRunsLength) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.file);
-    const std::vector<std::string> args = {"--headless", "--seed", "7", "--adapter", c.adapter, "--keys",
+    const std::vector<std::string> args = {"--headless",         "--seed", "7", "--adapter", c.adapter, "--keys",
                                            "F5 F6 wait:1500 F6", "CHORDS"};
     std::vector<std::string> with_file = args;
     with_file.insert(with_file.end(), {c.option, c.file});
@@ -230,17 +232,15 @@ TEST(Clip, FramesAreTheScreensOfTheirMoments) {
       ASSERT_LT(first, last);
       select += std::string(select.empty() ? "" : "+") + "eq(n\\," + std::to_string(i % 2 ? last : first) + ")";
     }
-    Shell("ffmpeg -v error -i " + file + " -vf \"fps=" + std::to_string(kClipFramesPerSecond) + ",select='" +
-          select + "'\" -fps_mode passthrough frame%d.png");
+    Shell("ffmpeg -v error -i " + file + " -vf \"fps=" + std::to_string(kClipFramesPerSecond) + ",select='" + select +
+          "'\" -fps_mode passthrough frame%d.png");
     for (size_t i = 0; i < machine.shots.size(); ++i) {
       SCOPED_TRACE(machine.shots[i].file);
       const RgbPicture shot = ReadPng(machine.shots[i].file);
       const RgbPicture frame = ReadPng("frame" + std::to_string(i + 1) + ".png");
       EXPECT_GE(Psnr(ScaledAsTheClip(shot), frame), 40.0);
       // The frame of the chord before, with the players a cell away, is far from it.
-      if (i > 0) {
-        EXPECT_LT(Psnr(ScaledAsTheClip(ReadPng(machine.shots[i - 1].file)), frame), 36.0);
-      }
+      if (i > 0) { EXPECT_LT(Psnr(ScaledAsTheClip(ReadPng(machine.shots[i - 1].file)), frame), 36.0); }
     }
   }
 }
@@ -252,7 +252,8 @@ TEST(Clip, SoundHasTheWavsNotes) {
   for (const std::string file : {"clip.mp4", "clip.webm", "sound.m4a", "sound.opus"}) {
     SCOPED_TRACE(file);
     const std::string option = file.rfind("clip", 0) == 0 ? "--video-out" : "--audio-out";
-    const std::vector<std::string> args = {"--headless", "--seed", "3", "--keys", "F4 \"CHORDS\" Enter F5 F6 wait:7000 F6"};
+    const std::vector<std::string> args = {"--headless", "--seed", "3", "--keys",
+                                           "F4 \"CHORDS\" Enter F5 F6 wait:7000 F6"};
     std::vector<std::string> with_file = args;
     with_file.insert(with_file.end(), {option, file});
     if (option == "--video-out") with_file.insert(with_file.end(), {"--audio-out", "same.wav"});

@@ -103,6 +103,7 @@ TEST(WindowKeys, ControlAndAltCombinationsGiveTheirCodesAndSwallowTheirText) {
     Press press;
     std::vector<uint8_t> bytes;
   } cases[] = {
+      // clang-format off
       {{"A", kCtrl, ""}, {1}},         {{"Z", {true, true, false}, ""}, {26}},  // Shift does not change a control
                                                                                 // character
       {{"[", kCtrl, ""}, {27}},                                                 // Ctrl-[ is Esc
@@ -113,6 +114,7 @@ TEST(WindowKeys, ControlAndAltCombinationsGiveTheirCodesAndSwallowTheirText) {
       {{"Left", kShift, ""}, {0, 75}},  // Shift leaves the grey cursor keys as they are
       {{"1", kAlt, "1"}, {}},           // combinations without a BIOS code give nothing
       {{"Up", kAlt, ""}, {}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     WindowKeyboard keyboard;

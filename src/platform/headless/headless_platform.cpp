@@ -22,8 +22,7 @@ constexpr int kIdlePollsOfAWait = 10;
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : options_(std::move(options)) {
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
   const std::string& sound_path = options_.audio_out_path;
   if (!sound_path.empty() && !IsCompressedSoundName(sound_path)) wav_ = std::make_unique<WavWriter>(sound_path);
   if (!sound_path.empty() || !options_.video_out_path.empty()) sound_ = std::make_unique<SpeakerSound>();
@@ -85,15 +84,9 @@ void HeadlessPlatform::DeliverArrived() {
         buffer_.insert(buffer_.end(), event.bytes.begin(), event.bytes.end());
         keys_arrived_ += event.bytes.size();
         break;
-      case ScriptEvent::kClick:
-        clicks_.Press(Click{0, event.x, event.y});
-        break;
-      case ScriptEvent::kMove:
-        mouse_.SetPosition(event.x, event.y);
-        break;
-      case ScriptEvent::kShot:
-        pending_shots_.emplace_back(keys_arrived_, event.file);
-        break;
+      case ScriptEvent::kClick: clicks_.Press(Click{0, event.x, event.y}); break;
+      case ScriptEvent::kMove: mouse_.SetPosition(event.x, event.y); break;
+      case ScriptEvent::kShot: pending_shots_.emplace_back(keys_arrived_, event.file); break;
     }
   }
 }
@@ -128,7 +121,8 @@ uint8_t HeadlessPlatform::ReadKeyByte() {
     if (ScriptUsedUp()) throw CloseRequested{};
     // Nothing to read: time passes until the next event of the script.
     const auto& script = options_.script;
-    const int64_t next = next_event_ < script.size() ? script[next_event_].at_ms * kTicksPerMs : now_ticks_ + kTicksPerMs;
+    const int64_t next =
+        next_event_ < script.size() ? script[next_event_].at_ms * kTicksPerMs : now_ticks_ + kTicksPerMs;
     Advance(std::max(next, now_ticks_ + kTicksPerMs) - now_ticks_);
     TakeDueShots();
   }
@@ -173,8 +167,7 @@ void HeadlessPlatform::PassSound() {
   if (wav_) wav_->Write(pcm);
   // The sound alone needs no screen: its file opens with the first sound.
   if (!clips_open_ && options_.video_out_path.empty() && IsCompressedSoundName(options_.audio_out_path)) OpenClips();
-  if (!clips_open_ && !options_.video_out_path.empty())
-    early_sound_.insert(early_sound_.end(), pcm.begin(), pcm.end());
+  if (!clips_open_ && !options_.video_out_path.empty()) early_sound_.insert(early_sound_.end(), pcm.begin(), pcm.end());
   for (ClipWriter* writer : {clip_.get(), sound_file_.get()})
     if (writer) Written(*writer, writer->AddSound(pcm));
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/click_hold.h"
 #include "platform/headless/key_script.h"
 #include "platform/media/clip_writer.h"
+#include "platform/pc/click_hold.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/platform.h"
 
@@ -31,7 +31,7 @@ struct HeadlessOptions {
   ClipWriterMaker clip_writer;    // none: no clip and no compressed sound can be made
   std::string drawing_name;       // for the clip's metadata
   std::string midi_out_path;      // MIDI file of every chord the speaker played
-  TextSink* console = nullptr;  // standard output when null
+  TextSink* console = nullptr;    // standard output when null
 };
 
 class HeadlessPlatform : public Platform {
@@ -94,7 +94,7 @@ class HeadlessPlatform : public Platform {
   size_t keys_arrived_ = 0, keys_read_ = 0;
   std::vector<std::pair<size_t, std::string>> pending_shots_;  // keys that must be read first, file
   MouseDriver mouse_;
-  ClickHold clicks_;  // the script's clicks
+  ClickHold clicks_;         // the script's clicks
   bool mouse_read_ = false;  // since the last check whether the script is used up
   // Idle polls in a row with nothing else done or seen to change meanwhile
   // (no delay, chord or key read, no new second of the time of day read), and

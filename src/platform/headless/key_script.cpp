@@ -15,8 +15,8 @@ struct Token {
 };
 
 [[noreturn]] void Fail(const Token& token, const std::string& why) {
-  throw KeyScriptError("key script, line " + std::to_string(token.line) + ", column " +
-                       std::to_string(token.column) + ": token '" + QuotedExcerpt(token.text) + "': " + why);
+  throw KeyScriptError("key script, line " + std::to_string(token.line) + ", column " + std::to_string(token.column) +
+                       ": token '" + QuotedExcerpt(token.text) + "': " + why);
 }
 
 std::vector<Token> Tokenize(const std::string& text) {

@@ -27,8 +27,8 @@ struct ClipPicture {
 
 struct ClipSettings {
   std::string path;
-  bool video = true;           // false: the sound alone
-  int width = 0, height = 0;   // of the clip's picture: even
+  bool video = true;                                          // false: the sound alone
+  int width = 0, height = 0;                                  // of the clip's picture: even
   std::vector<std::pair<std::string, std::string>> metadata;  // key, value
 };
 

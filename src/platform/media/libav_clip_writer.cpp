@@ -17,9 +17,9 @@ extern "C" {
 #include <stdexcept>
 
 #include "platform/audio/speaker_sound.h"
+#include "platform/files/pending_file.h"
 #include "platform/media/clip_painter.h"
 #include "platform/media/clip_writer.h"
-#include "platform/files/pending_file.h"
 #include "platform/raster/raster.h"
 
 namespace {
@@ -94,8 +94,8 @@ class LibavClipWriter : public ClipWriter {
   Encoder video_, audio_;
   bool finished_ = false;
   int64_t sent_pts_ = -kClipFramesPerSecond;  // of the last frame the encoder was given
-  std::vector<float> samples_;  // waiting for a whole frame of the sound encoder
-  int sound_frame_ = 0;          // samples in one
+  std::vector<float> samples_;                // waiting for a whole frame of the sound encoder
+  int sound_frame_ = 0;                       // samples in one
   // Paints the video's frames, and tells when the screen stood still.
   std::optional<ClipPainter> painter_;
 };
@@ -211,8 +211,8 @@ void LibavClipWriter::OpenAudio(bool opus) {
 
 void LibavClipWriter::Check(int result) {
   if (result >= 0) return;
-  const std::string why = write_error_ != 0 ? FileNotWritten(path_, write_error_).what()
-                                            : "cannot write " + path_ + ": " + AvError(result);
+  const std::string why =
+      write_error_ != 0 ? FileNotWritten(path_, write_error_).what() : "cannot write " + path_ + ": " + AvError(result);
   throw std::runtime_error(why);
 }
 

@@ -26,7 +26,7 @@ class ClipCapture : public VideoCapture {
 };
 
 void ClipCapture::Start(const std::string& path, int picture_width, int picture_height, double lead_seconds,
-                         std::optional<uint32_t> seed, double now_ms) {
+                        std::optional<uint32_t> seed, double now_ms) {
   ClipSettings settings;
   settings.path = path;
   const ClipSize size = ClipSizeFor(picture_width, picture_height);

@@ -14,7 +14,9 @@
 #include "platform/platform.h"
 #include "platform/realtime/window_keys.h"
 
-namespace raster { class Raster; }
+namespace raster {
+class Raster;
+}
 
 // The numbers that differ from one host to the next, fixed for its life.
 struct RealTimeSettings {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/pc/click_hold.h"
-#include "platform/pc/driver_pointer.h"
 #include "platform/media/video_capture.h"
 #include "platform/midi/midi_port.h"
+#include "platform/pc/click_hold.h"
+#include "platform/pc/driver_pointer.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/raster/raster.h"
 #include "platform/realtime/speaker_time_line.h"
@@ -291,29 +291,18 @@ class RealTimePlatform final : public Platform, private HostInput {
       case WindowCommand::kNextMidiOutput:
       case WindowCommand::kNextMidiInput:
       case WindowCommand::kToggleMidiChannels:
-      case WindowCommand::kToggleSpeakerMute:
-        DoMidi(command);
-        break;
-      case WindowCommand::kToggleFullscreen:
-        host_->ToggleFullscreen();
-        break;
+      case WindowCommand::kToggleSpeakerMute: DoMidi(command); break;
+      case WindowCommand::kToggleFullscreen: host_->ToggleFullscreen(); break;
       case WindowCommand::kScreenshot:
         if (screen_ != nullptr && screen_->Active()) {
           Present(true);
           host_->Screenshot(*screen_);
         }
         break;
-      case WindowCommand::kToggleSoundCapture:
-        speaker_.ToggleCapture();
-        break;
-      case WindowCommand::kToggleMidiCapture:
-        speaker_.ToggleMidiCapture();
-        break;
-      case WindowCommand::kToggleVideoCapture:
-        ToggleVideoCapture();
-        break;
-      case WindowCommand::kNone:
-        break;
+      case WindowCommand::kToggleSoundCapture: speaker_.ToggleCapture(); break;
+      case WindowCommand::kToggleMidiCapture: speaker_.ToggleMidiCapture(); break;
+      case WindowCommand::kToggleVideoCapture: ToggleVideoCapture(); break;
+      case WindowCommand::kNone: break;
     }
   }
 
@@ -472,7 +461,7 @@ class RealTimePlatform final : public Platform, private HostInput {
   std::array<uint8_t, 16> shown_palette_{};
   std::optional<Point> shown_pointer_;
   double last_present_ms_ = -1e9;
-  bool held_back_ = false;  // a present was skipped by the frame limit
+  bool held_back_ = false;        // a present was skipped by the frame limit
   std::optional<uint32_t> seed_;  // as the program was given it
   ClipPicture shown_picture_;
   bool video_listening_ = false;  // the speaker's PCM goes to the video capture

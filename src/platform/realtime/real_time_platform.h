@@ -20,7 +20,7 @@ struct RealTimeOptions {
   AdapterAnswer adapter;
   bool mouse = true;
   std::optional<uint32_t> seed;
-  std::string midi_out_path;  // every chord of the run into this MIDI file
+  std::string midi_out_path;              // every chord of the run into this MIDI file
   VideoCapture* video_capture = nullptr;  // Ctrl-F8's, kept by the caller; none: the key does nothing
   // The machine's live MIDI port (none: the machine has none), what it is
   // connected to at the start, and whether the command line named each port

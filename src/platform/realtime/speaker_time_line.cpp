@@ -32,9 +32,7 @@ SpeakerTimeLine::~SpeakerTimeLine() {
     if (!midi->writer) continue;
     try {
       midi->writer->Close();
-    } catch (const std::runtime_error& error) {
-      Complain(error.what());
-    }
+    } catch (const std::runtime_error& error) { Complain(error.what()); }
   }
 }
 
@@ -118,9 +116,7 @@ void SpeakerTimeLine::StopCapture() {
     capture->Close();
     Complain("sound capture stopped");
     host_.CaptureWritten(capture_path_, "audio/wav");
-  } catch (const std::runtime_error& error) {
-    Complain(error.what());
-  }
+  } catch (const std::runtime_error& error) { Complain(error.what()); }
 }
 
 void SpeakerTimeLine::ListenPcm(VideoCapture* capture) { listener_ = capture; }
@@ -133,9 +129,7 @@ void SpeakerTimeLine::ToggleCapture() {
     capture_ = std::make_unique<WavWriter>(path);
     capture_path_ = path;
     Complain("capturing the sound into " + path);
-  } catch (const std::runtime_error& error) {
-    Complain(error.what());
-  }
+  } catch (const std::runtime_error& error) { Complain(error.what()); }
 }
 
 void SpeakerTimeLine::ToggleMidiCapture() {
@@ -151,9 +145,7 @@ void SpeakerTimeLine::ToggleMidiCapture() {
     if (path.empty()) return;
     midi_capture_ = {std::make_unique<MidiWriter>(path), timeline_levels_, path};
     Complain("capturing the chords into " + path);
-  } catch (const std::runtime_error& error) {
-    Complain(error.what());
-  }
+  } catch (const std::runtime_error& error) { Complain(error.what()); }
 }
 
 void SpeakerTimeLine::StartMidiOut(const std::string& path) {

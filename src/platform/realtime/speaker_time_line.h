@@ -56,10 +56,10 @@ class SpeakerTimeLine {
 
   RealTimeHost& host_;
   std::unique_ptr<SpeakerSound> sound_ = std::make_unique<SpeakerSound>();
-  double silent_end_ms_ = 0;  // without sound: when the rendered sound ends
+  double silent_end_ms_ = 0;   // without sound: when the rendered sound ends
   double quiet_since_ms_ = 0;  // nothing has been heard since then
   bool muted_ = false;
-  int tail_ms_ = 0;           // silence still to add after the last sound
+  int tail_ms_ = 0;              // silence still to add after the last sound
   int64_t timeline_levels_ = 0;  // levels rendered since the start
   std::unique_ptr<WavWriter> capture_;
   VideoCapture* listener_ = nullptr;

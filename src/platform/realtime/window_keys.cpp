@@ -11,14 +11,10 @@ struct CommandKey {
   WindowCommand command;
 };
 const CommandKey kCommandKeys[] = {
-    {"Enter", false, true, WindowCommand::kToggleFullscreen},
-    {"F5", true, false, WindowCommand::kScreenshot},
-    {"F6", true, false, WindowCommand::kToggleSoundCapture},
-    {"F7", true, false, WindowCommand::kToggleMidiCapture},
-    {"F8", true, false, WindowCommand::kToggleVideoCapture},
-    {"F10", true, false, WindowCommand::kNextMidiOutput},
-    {"F11", true, false, WindowCommand::kNextMidiInput},
-    {"F12", true, false, WindowCommand::kToggleMidiChannels},
+    {"Enter", false, true, WindowCommand::kToggleFullscreen}, {"F5", true, false, WindowCommand::kScreenshot},
+    {"F6", true, false, WindowCommand::kToggleSoundCapture},  {"F7", true, false, WindowCommand::kToggleMidiCapture},
+    {"F8", true, false, WindowCommand::kToggleVideoCapture},  {"F10", true, false, WindowCommand::kNextMidiOutput},
+    {"F11", true, false, WindowCommand::kNextMidiInput},      {"F12", true, false, WindowCommand::kToggleMidiChannels},
     {"F12", false, true, WindowCommand::kToggleSpeakerMute},
 };
 
@@ -28,8 +24,8 @@ struct KeypadKey {
   const char* navigation;
 };
 const KeypadKey kKeypadKeys[] = {
-    {'0', "Ins"}, {'1', "End"}, {'2', "Down"}, {'3', "PgDn"}, {'4', "Left"}, {'5', ""},
-    {'6', "Right"}, {'7', "Home"}, {'8', "Up"}, {'9', "PgUp"}, {'.', "Del"},
+    {'0', "Ins"},   {'1', "End"},  {'2', "Down"}, {'3', "PgDn"}, {'4', "Left"}, {'5', ""},
+    {'6', "Right"}, {'7', "Home"}, {'8', "Up"},   {'9', "PgUp"}, {'.', "Del"},
 };
 
 const KeypadKey* FindKeypadKey(const std::string& key) {
@@ -49,8 +45,7 @@ WindowCommand WindowKeyboard::KeyDown(const std::string& key_name, const KeyModi
   text_taken_ = true;
   std::string key = key_name == "Keypad-Enter" ? "Enter" : key_name;
   for (const CommandKey& command : kCommandKeys)
-    if (key == command.key && modifiers.ctrl == command.ctrl && modifiers.alt == command.alt)
-      return command.command;
+    if (key == command.key && modifiers.ctrl == command.ctrl && modifiers.alt == command.alt) return command.command;
 
   if (const KeypadKey* keypad = FindKeypadKey(key)) {
     // Alt held: the digits make up a character code (modulo 256), delivered when Alt goes up.

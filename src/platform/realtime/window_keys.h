@@ -17,8 +17,10 @@ struct KeyModifiers {
 
 // Keys the window keeps for itself; they never reach the program.
 enum class WindowCommand {
+  // clang-format off
   kNone, kToggleFullscreen, kScreenshot, kToggleSoundCapture, kToggleMidiCapture, kToggleVideoCapture,
   kNextMidiOutput, kNextMidiInput, kToggleMidiChannels, kToggleSpeakerMute,
+  // clang-format on
 };
 
 class WindowKeyboard {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc/picture_layout.h"
 #include "platform/files/png_file.h"
+#include "platform/pc/picture_layout.h"
 
 namespace page {
 
@@ -25,9 +25,9 @@ struct KeyEvent {
 KeyEvent NextKey();
 
 struct Pointer {
-  Point client;        // in device pixels of the page
-  bool over = false;   // over the page at all
-  bool held[3] = {};   // left, middle, right held now
+  Point client;       // in device pixels of the page
+  bool over = false;  // over the page at all
+  bool held[3] = {};  // left, middle, right held now
 };
 Pointer ReadPointer();
 

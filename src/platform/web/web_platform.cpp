@@ -110,9 +110,7 @@ class PageHost final : public RealTimeHost {
   void ToggleFullscreen() override { page::ToggleFullscreen(); }
   // The canvas makes the picture.
   void Screenshot(const raster::Raster&) override { page::DownloadScreenshot(); }
-  std::string CapturePath(const std::string& extension) override {
-    return kCapturePaths[extension == "wav" ? 0 : 1];
-  }
+  std::string CapturePath(const std::string& extension) override { return kCapturePaths[extension == "wav" ? 0 : 1]; }
   void CaptureWritten(const std::string& path, const std::string& mime_type) override {
     page::DownloadFile(path, mime_type);
   }
