@@ -123,12 +123,12 @@ set(LIBAV_SOURCES src/platform/media/libav_clip_writer.cpp)
 set(RTMIDI_SOURCES src/platform/midi/rtmidi_port.cpp)
 # The page only (cmake/web.cmake).
 set(PAGE_SOURCES
-  src/platform/web/no_libav.cpp
-  src/platform/web/no_window.cpp
-  src/platform/web/page_bridge.cpp
-  src/platform/web/page_clip_writer.cpp
-  src/platform/web/png_stand_in.cpp
-  src/platform/web/wav_file.cpp
-  src/platform/web/web_midi_port.cpp
-  src/platform/web/web_platform.cpp)
+  src/platform/page/page_bridge.cpp
+  src/platform/page/page_clip_writer.cpp
+  src/platform/page/stand_in_libav_clip_writer.cpp
+  src/platform/page/stand_in_png_file.cpp
+  src/platform/page/stand_in_wav_writer.cpp
+  src/platform/page/stand_in_window.cpp
+  src/platform/page/web_midi_port.cpp
+  src/platform/page/web_platform.cpp)
 list(TRANSFORM PAGE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)

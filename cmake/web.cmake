@@ -1,5 +1,5 @@
 # The program built to WebAssembly for a web page (scripts/web.sh runs this
-# through emcmake): the same core, the browser's platform (src/platform/web),
+# through emcmake): the same core, the browser's platform (src/platform/page),
 # and a static site in ${CMAKE_BINARY_DIR}/site. No SDL, libpng or libsndfile:
 # the page's canvas makes the screenshots, the WAV header is our own, and
 # printed pages become downloads.
@@ -11,8 +11,8 @@ target_link_options(plinkart_fontgen PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sALL
 
 include(cmake/sources.cmake)
 # The desktop's files that the page's stand-ins replace (the headers say so):
-# web/png_stand_in.cpp for png_file.cpp (no PNG library: the canvas makes the
-# page's pictures), web/wav_file.cpp for audio/wav_writer.cpp (no libsndfile:
+# page/stand_in_png_file.cpp for png_file.cpp (no PNG library: the canvas makes the
+# page's pictures), page/stand_in_wav_writer.cpp for audio/wav_writer.cpp (no libsndfile:
 # a mono WAV file needs only its header).
 set(PAGE_STANDS_IN_FOR src/platform/files/png_file.cpp src/platform/audio/wav_writer.cpp)
 list(TRANSFORM PAGE_STANDS_IN_FOR PREPEND ${CMAKE_SOURCE_DIR}/)
@@ -24,7 +24,7 @@ set(WEB_SOURCES ${PAGE_SOURCES})
 # (emcc's -Os also stops inlining: the demo took twice the time), as do the
 # page's rows turned into RGBA and the headless machine the tests run.
 set(SPEED_SOURCES ${PLATFORM_AUDIO_SOURCES} ${MUSIC_SOURCES} ${PLATFORM_HEADLESS_SOURCES}
-    src/platform/web/web_platform.cpp)
+    src/platform/page/web_platform.cpp)
 list(TRANSFORM SPEED_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 set(SIZE_SOURCES ${CORE_SOURCES} ${WEB_SOURCES})
 list(REMOVE_ITEM SIZE_SOURCES ${SPEED_SOURCES})
@@ -158,9 +158,9 @@ target_link_options(plinkart_clip PRIVATE
 # (which has the PNG library) and kept here; the page's tests check them
 # against it.
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/src/platform/web/*.html ${CMAKE_SOURCE_DIR}/src/platform/web/*.js
-     ${CMAKE_SOURCE_DIR}/src/platform/web/*.css
-     ${CMAKE_SOURCE_DIR}/src/platform/web/*.webmanifest ${CMAKE_SOURCE_DIR}/src/platform/web/*.png)
+     ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.html ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.js
+     ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.css
+     ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.webmanifest ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.png)
 set(page_squeezed)
 foreach(page_file ${PAGE_FILES})
   get_filename_component(page_name ${page_file} NAME)
@@ -177,25 +177,25 @@ foreach(page_file ${PAGE_FILES})
 endforeach()
 add_custom_target(plinkart_page_squeezed ALL DEPENDS ${page_squeezed})
 # The muxer of the page's clips, from npm under its own lockfile
-# (src/platform/web/muxer), with its licence: clip_worker.js loads it only
+# (src/platform/page/muxer), with its licence: clip_worker.js loads it only
 # when a clip is asked for.
 set(muxer ${CMAKE_BINARY_DIR}/muxer)
-set(muxer_lock ${CMAKE_SOURCE_DIR}/src/platform/web/muxer/package-lock.json)
+set(muxer_lock ${CMAKE_SOURCE_DIR}/src/platform/page/muxer/package-lock.json)
 find_program(PLINKART_NPM npm REQUIRED)
 add_custom_command(
   OUTPUT ${site}/mediabunny.js ${site}/mediabunny-LICENSE.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/muxer/package.json ${muxer_lock} ${muxer}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/page/muxer/package.json ${muxer_lock} ${muxer}
   COMMAND ${PLINKART_NPM} ci --prefix ${muxer} --no-audit --no-fund --loglevel=error
   COMMAND ${CMAKE_COMMAND} -E copy ${muxer}/node_modules/mediabunny/dist/bundles/mediabunny.min.mjs ${site}/mediabunny.js
   COMMAND ${CMAKE_COMMAND} -E copy ${muxer}/node_modules/mediabunny/LICENSE ${site}/mediabunny-LICENSE.txt
-  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/muxer/package.json ${muxer_lock} VERBATIM)
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/page/muxer/package.json ${muxer_lock} VERBATIM)
 add_custom_target(plinkart_muxer ALL DEPENDS ${site}/mediabunny.js ${site}/mediabunny-LICENSE.txt)
 file(MAKE_DIRECTORY ${muxer})
 
 # The service worker lists the site's files with their hashes, written at
 # every build once the program is linked: a changed site is a new worker.
 add_custom_target(plinkart_site_files ALL
-  COMMAND ${minify} ${CMAKE_SOURCE_DIR}/src/platform/web/service_worker.js ${CMAKE_BINARY_DIR}/service_worker.js
+  COMMAND ${minify} ${CMAKE_SOURCE_DIR}/src/platform/page/site/service_worker.js ${CMAKE_BINARY_DIR}/service_worker.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWORKER=${CMAKE_BINARY_DIR}/service_worker.js
           -P ${CMAKE_SOURCE_DIR}/cmake/site_files.cmake
   DEPENDS plinkart plinkart_clip plinkart_page_squeezed plinkart_muxer VERBATIM)

@@ -15,6 +15,9 @@ run() {  # build folder, extra cmake arguments...
   (cd "$root/$dir" && ctest --output-on-failure -j "$jobs")
 }
 
+echo "== clang-format (.clang-format: the style the code is written in)"
+(cd "$root" && git ls-files -z '*.cpp' '*.h' | grep -zv node_modules | xargs -0 clang-format --dry-run -Werror)
+
 run build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 echo "== clang-tidy (.clang-tidy: bug-prone and performance checks)"
 run-clang-tidy -p "$root/build" -j "$jobs" -quiet "$root/src/" >"$root/build/clang-tidy.txt" 2>&1 ||

@@ -14,7 +14,7 @@
 #include "app/platform_run.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/media/clip_writer.h"
-#include "platform/web/page_clip_writer.h"
+#include "platform/page/page_clip_writer.h"
 
 namespace {
 

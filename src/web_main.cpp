@@ -22,8 +22,8 @@
 #include "platform/files/pending_file.h"
 #include "platform/machine.h"
 #include "platform/pc/printer_port.h"
-#include "platform/web/page_bridge.h"
-#include "platform/web/web_platform.h"
+#include "platform/page/page_bridge.h"
+#include "platform/page/web_platform.h"
 #include "toolkit/print_preview.h"
 #include "toolkit/program_exit.h"
 

@@ -27,7 +27,7 @@ done
 
 # The platform's rooms, lowest first. Its loose files (Platform, text out)
 # are "base", except machine.*, which picks the running machine and sits on top.
-rooms=(base raster files pc audio media midi realtime headless window web machine)
+rooms=(base raster files pc audio media midi realtime headless window page machine)
 room_of() {  # path under src/platform/
   case $1 in
     machine.*) echo machine ;;

@@ -101,7 +101,7 @@ test("a first visit transfers each file once, and a new version reaches the next
 
   // A new version is served: its worker differs, as the build writes it.
   fs.appendFileSync(path.join(folder, "main.js"), "\nwindow.siteVersion = 2;\n");
-  execFileSync("cmake", [`-DSITE=${folder}`, `-DWORKER=${path.join(root, "src/platform/web/service_worker.js")}`,
+  execFileSync("cmake", [`-DSITE=${folder}`, `-DWORKER=${path.join(root, "src/platform/page/site/service_worker.js")}`,
                          "-P", path.join(root, "cmake/site_files.cmake")]);
   await page.reload();
   await programShown(page);

@@ -55,7 +55,7 @@ class SpeakerSound {
 // A mono 16-bit WAV file at kPcmSamplesPerSecond, written beside its place
 // and put there by Close (or by going out of scope). Made with libsndfile
 // (wav_writer.cpp), and in the page's build, which has none, by
-// web/wav_file.cpp (cmake/web.cmake, PAGE_STANDS_IN_FOR). A write that fails
+// page/stand_in_wav_writer.cpp (cmake/web.cmake, PAGE_STANDS_IN_FOR). A write that fails
 // removes what was written; Write and Close throw std::runtime_error then.
 class WavWriter {
  public:

@@ -1,5 +1,5 @@
 // PNG pictures of the screen (screenshots) and reading them back (tests).
-// The page's build has no PNG library: web/png_stand_in.cpp stands in for
+// The page's build has no PNG library: page/stand_in_png_file.cpp stands in for
 // png_file.cpp there (cmake/web.cmake, PAGE_STANDS_IN_FOR) and refuses.
 #pragma once
 

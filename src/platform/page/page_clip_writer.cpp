@@ -1,4 +1,4 @@
-#include "platform/web/page_clip_writer.h"
+#include "platform/page/page_clip_writer.h"
 
 #include <emscripten.h>
 

@@ -1,10 +1,10 @@
-#include "platform/web/web_midi_port.h"
+#include "platform/page/web_midi_port.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
 
-#include "platform/web/page_bridge.h"
+#include "platform/page/page_bridge.h"
 
 namespace {
 

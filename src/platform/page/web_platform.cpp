@@ -1,4 +1,4 @@
-#include "platform/web/web_platform.h"
+#include "platform/page/web_platform.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include "platform/pc/picture_layout.h"
 #include "platform/raster/raster.h"
 #include "platform/realtime/real_time_platform.h"
-#include "platform/web/page_bridge.h"
-#include "platform/web/web_midi_port.h"
+#include "platform/page/page_bridge.h"
+#include "platform/page/web_midi_port.h"
 
 namespace {
 
