@@ -25,8 +25,9 @@ jack_wait -w -t 20 >/dev/null
 start_xvfb 1024x768
 export SDL_AUDIODRIVER=none
 "$(dirname "$binary")/midi_peer" receive peer >"$bench_work/peer.txt" 2>/dev/null &
-bench_pids+=($!)
-for _ in $(seq 100); do grep -q ready "$bench_work/peer.txt" && break; sleep 0.1; done
+peer=$!
+bench_pids+=("$peer")
+for _ in $(seq 100); do grep -qs ready "$bench_work/peer.txt" && break; sleep 0.1; done
 
 players="5 Right 7 Right 9 Down a Right 3 F5 F5 F5 F5 F5 F6"
 mkdir -p "$bench_work/run"
@@ -87,9 +88,16 @@ PY
 
 [ "$seconds" -gt 0 ] || exit 0
 keys="$players"
+# The receiving client's share over the same time, for what any JACK client
+# costs: its cycle does next to nothing, its printer wakes every 5 ms.
+peer_ns() { awk '{ n += $1 } END { printf "%.0f", n }' /proc/"$peer"/task/*/schedstat; }
+peer0=$(peer_ns); start=$(date +%s.%N)
 with=$(PLINKART_ARGS="--no-mouse --seed 7 --midi-port peer --midi-channels players" BENCH_KEYS="$keys" \
   "$here/idle.sh" "$binary" "$seconds")
+peer1=$(peer_ns); end=$(date +%s.%N)
 without=$(JACK_DEFAULT_SERVER=none-$$ PLINKART_ARGS="--no-mouse --seed 7" BENCH_KEYS="$keys" \
   "$here/idle.sh" "$binary" "$seconds")
 echo "five players, MIDI out to a port: ${with#idle: }"
 echo "five players, no live MIDI:       ${without#idle: }"
+awk -v a="$peer0" -v b="$peer1" -v s="$start" -v e="$end" \
+  'BEGIN { printf "the receiving client meanwhile:   %.2f %% of one core\n", (b - a) / 1e7 / (e - s) }'

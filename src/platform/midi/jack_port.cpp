@@ -69,16 +69,21 @@ class JackPort final : public MidiPort {
         played_(jack_ringbuffer_create(kPlayedMessages * sizeof(Played))) {
     jack_ringbuffer_mlock(queued_);
     jack_ringbuffer_mlock(played_);
-    jack_set_process_callback(client, [](jack_nframes_t frames, void* self) {
-      return static_cast<JackPort*>(self)->Cycle(frames);
-    }, this);
-    jack_set_port_registration_callback(client, [](jack_port_id_t port, int registered, void* self) {
-      if (!registered) static_cast<JackPort*>(self)->PortGone(port);
-    }, this);
-    jack_on_shutdown(client, [](void* self) {
-      static_cast<JackPort*>(self)->server_gone_ = true;
-      Say("the JACK server went away; the music plays on without live MIDI");
-    }, this);
+    jack_set_process_callback(
+        client, [](jack_nframes_t frames, void* self) { return static_cast<JackPort*>(self)->Cycle(frames); }, this);
+    jack_set_port_registration_callback(
+        client,
+        [](jack_port_id_t port, int registered, void* self) {
+          if (!registered) static_cast<JackPort*>(self)->PortGone(port);
+        },
+        this);
+    jack_on_shutdown(
+        client,
+        [](void* self) {
+          static_cast<JackPort*>(self)->server_gone_ = true;
+          Say("the JACK server went away; the music plays on without live MIDI");
+        },
+        this);
     ready_ = out_ != nullptr && in_ != nullptr && jack_activate(client) == 0;
   }
 
@@ -91,8 +96,12 @@ class JackPort final : public MidiPort {
 
   bool Ready() const { return ready_; }
 
-  std::vector<std::string> Outputs() override { return server_gone_ ? std::vector<std::string>{} : PortNames(client_, JackPortIsInput); }
-  std::vector<std::string> Inputs() override { return server_gone_ ? std::vector<std::string>{} : PortNames(client_, JackPortIsOutput); }
+  std::vector<std::string> Outputs() override {
+    return server_gone_ ? std::vector<std::string>{} : PortNames(client_, JackPortIsInput);
+  }
+  std::vector<std::string> Inputs() override {
+    return server_gone_ ? std::vector<std::string>{} : PortNames(client_, JackPortIsOutput);
+  }
 
   bool ConnectOutput(const std::string& name) override {
     LetGo();
@@ -202,8 +211,8 @@ class JackPort final : public MidiPort {
     uint32_t frame = 0;
     Queued queued{};
     while (jack_ringbuffer_peek(queued_, reinterpret_cast<char*>(&queued), sizeof queued) == sizeof queued) {
-      const std::optional<uint32_t> at = FrameInCycle(queued.at_us, static_cast<int64_t>(cycle_start_us),
-                                                      static_cast<int64_t>(next_cycle_us), frames);
+      const std::optional<uint32_t> at =
+          FrameInCycle(queued.at_us, static_cast<int64_t>(cycle_start_us), static_cast<int64_t>(next_cycle_us), frames);
       if (!at) break;
       frame = std::max(frame, *at);
       // A full buffer keeps the rest for the next cycle.

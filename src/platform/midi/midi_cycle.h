@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -25,9 +26,9 @@ class HeldNotes {
   // A note-off for every held note, handed to `send`; none is held after.
   template <typename Send>
   void Release(Send send) {
-    for (uint8_t channel = 0; channel < held_.size() && count_ > 0; ++channel)
-      for (uint8_t note = 0; note < held_[channel].size(); ++note)
-        if (held_[channel][note]) send(Message{uint8_t(0x80 | channel), note, 0});
+    for (size_t channel = 0; channel < held_.size() && count_ > 0; ++channel)
+      for (size_t note = 0; note < held_[channel].size(); ++note)
+        if (held_[channel][note]) send(Message{uint8_t(0x80 | channel), uint8_t(note), 0});
     held_ = {};
     count_ = 0;
   }

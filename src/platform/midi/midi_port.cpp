@@ -27,5 +27,6 @@ const char* const kMidiClientName = "Plinkart";
 
 bool IsOurPort(const std::string& port) {
   const std::string name = kMidiClientName;
-  return port.rfind(name, 0) == 0 && port.size() > name.size() && (port[name.size()] == ':' || port[name.size()] == '-');
+  return port.rfind(name, 0) == 0 && port.size() > name.size() &&
+         (port[name.size()] == ':' || port[name.size()] == '-');
 }
