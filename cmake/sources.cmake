@@ -41,6 +41,7 @@ set(PLATFORM_MEDIA_SOURCES
   src/platform/media/video_capture.cpp)
 # Live MIDI, whatever port carries it
 set(PLATFORM_MIDI_SOURCES
+  src/platform/midi/midi_cycle.cpp
   src/platform/midi/midi_port.cpp
   src/platform/midi/midi_schedule.cpp)
 # The real-time platform over a host
@@ -112,7 +113,8 @@ set(CORE_SOURCES
   ${APP_SOURCES})
 list(TRANSFORM CORE_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
 
-# The desktop only: the window (the only place SDL is seen), the libav clip writer and the RtMidi port.
+# The desktop only: the window (the only place SDL is seen), the libav clip writer and the MIDI ports
+# (our JACK client, RtMidi for the ALSA sequencer).
 set(WINDOW_SOURCES
   src/platform/window/sdl_keys.cpp
   src/platform/window/sdl_screen.cpp
@@ -120,7 +122,7 @@ set(WINDOW_SOURCES
   src/platform/window/window_platform.cpp
   src/platform/window/x11_display.cpp)
 set(LIBAV_SOURCES src/platform/media/libav_clip_writer.cpp)
-set(RTMIDI_SOURCES src/platform/midi/rtmidi_port.cpp)
+set(MIDI_PORT_SOURCES src/platform/midi/jack_port.cpp src/platform/midi/rtmidi_port.cpp)
 # The page only (cmake/web.cmake).
 set(PAGE_SOURCES
   src/platform/page/page_bridge.cpp

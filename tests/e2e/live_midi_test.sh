@@ -12,7 +12,7 @@ here=$(dirname "$(realpath "$0")")
 
 name=live-midi
 . "$here/x_session.sh"
-need_tools Xvfb xdotool jackd jack_wait midicsv python3
+need_tools Xvfb xdotool jackd jack_wait jack_lsp midicsv python3
 # No sound device: SDL's dummy one takes its buffers a little faster than
 # they last, and the chords would come early against the file's time line.
 export SDL_AUDIODRIVER=none
@@ -63,6 +63,13 @@ play_and_stop() {  # case channels stop
   program_pid=$!
   wait_for_window 400 "$1" "$dir/err.txt"
   wait_until_listening "$dir"
+  # The program's own client, as a synth's user sees it.
+  jack_lsp -c >"$dir/ports.txt"
+  for port in Plinkart:Plinkart "Plinkart:Plinkart in"; do
+    grep -qx "$port" "$dir/ports.txt" || fail "$1: no JACK port '$port': $(cat "$dir/ports.txt")"
+  done
+  grep -A1 -x Plinkart:Plinkart "$dir/ports.txt" | grep -qx '   peer:input' ||
+    fail "$1: the output is not connected to the test's client: $(cat "$dir/ports.txt")"
   xdotool key --delay 100 5 Right 7 Right 9 Down a F5 F5 F6
   retry 300 at_least "$dir" 40 || fail "$1: the notes did not arrive: $(cat "$dir/err.txt")"
   case "$3" in

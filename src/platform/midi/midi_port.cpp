@@ -22,3 +22,11 @@ std::string FindPort(const std::vector<std::string>& ports, const std::string& w
                         : "'" + wanted + "' names " + std::to_string(holding.size()) + " MIDI ports";
   return "";
 }
+
+const char* const kMidiClientName = "Plinkart";
+
+bool IsOurPort(const std::string& port) {
+  const std::string name = kMidiClientName;
+  return port.rfind(name, 0) == 0 && port.size() > name.size() &&
+         (port[name.size()] == ':' || port[name.size()] == '-');
+}

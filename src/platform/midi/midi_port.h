@@ -39,3 +39,9 @@ class MidiPort {
 // The port a name given by the user means: the one of that exact name, else
 // the only one whose name holds it (any case). "" and a reason when none.
 std::string FindPort(const std::vector<std::string>& ports, const std::string& wanted, std::string& why);
+
+// The name our MIDI clients go by. A port of ours (JACK names a second client
+// of one name "Plinkart-01") is never offered: our output connected to our
+// input would paint every chord it plays.
+extern const char* const kMidiClientName;
+bool IsOurPort(const std::string& port);

@@ -2,7 +2,6 @@
 
 #include <RtMidi.h>
 #include <alsa/asoundlib.h>
-#include <jack/jack.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -13,11 +12,11 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/midi/jack_port.h"
 #include "platform/midi/midi_schedule.h"
 
 namespace {
 
-const char* const kName = "Plinkart";
 // How often the connected output is looked for, so that one that went away is told.
 constexpr auto kPortCheck = std::chrono::milliseconds(250);
 // Notes played and not yet taken by the editor; a flood beyond this is dropped.
@@ -29,8 +28,7 @@ double NowMs() {
 
 void Say(const std::string& line) { std::cerr << "plinkart: " << line << "\n"; }
 
-// The libraries' own complaints would be many lines where one says it all.
-void QuietJack(const char*) {}
+// The library's own complaints would be many lines where one says it all.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 // Errors come back as a flag, not as an exception thrown through a C library.
@@ -39,20 +37,13 @@ void NoteError(RtMidiError::Type type, const std::string&, void* failed) {
     *static_cast<bool*>(failed) = true;
 }
 
-// Our own ports: JACK names a second client of one name "Plinkart-01". Our
-// output connected to our input would paint every chord it plays.
-bool Ours(const std::string& port) {
-  const std::string name = kName;
-  return port.rfind(name, 0) == 0 && port.size() > name.size() && (port[name.size()] == ':' || port[name.size()] == '-');
-}
-
 template <typename Api>
 std::vector<std::string> PortNames(Api& api) {
   std::vector<std::string> names;
   const unsigned count = api.getPortCount();
   for (unsigned i = 0; i < count; ++i) {
     const std::string name = api.getPortName(i);
-    if (!Ours(name)) names.push_back(name);
+    if (!IsOurPort(name)) names.push_back(name);
   }
   return names;
 }
@@ -67,9 +58,9 @@ int PortIndex(Api& api, const std::string& name) {
 
 class RtMidiPort final : public MidiPort {
  public:
-  RtMidiPort(RtMidi::Api api, std::unique_ptr<RtMidiOut> out) : api_(api), out_(std::move(out)) {
+  explicit RtMidiPort(std::unique_ptr<RtMidiOut> out) : out_(std::move(out)) {
     out_->setErrorCallback(NoteError, &failed_);
-    out_->openVirtualPort(kName);
+    out_->openVirtualPort(kMidiClientName);
     sender_ = std::thread([this] { Send(); });
     // A sender woken late is a note late: it asks for the priority audio
     // threads get, where the user may have it, and does without elsewhere.
@@ -107,14 +98,14 @@ class RtMidiPort final : public MidiPort {
     const int index = name.empty() ? -1 : PortIndex(*out_, name);
     if (index >= 0) {
       failed_ = false;
-      out_->openPort(static_cast<unsigned>(index), kName);
+      out_->openPort(static_cast<unsigned>(index), kMidiClientName);
       if (!failed_) {
         output_ = name;
         return true;
       }
       out_->closePort();
     }
-    out_->openVirtualPort(kName);
+    out_->openVirtualPort(kMidiClientName);
     if (!name.empty()) Say("cannot connect to the MIDI port '" + name + "'");
     return name.empty();
   }
@@ -126,7 +117,7 @@ class RtMidiPort final : public MidiPort {
     if (name.empty()) return true;
     const int index = PortIndex(*in_, name);
     failed_ = index < 0;
-    if (!failed_) in_->openPort(static_cast<unsigned>(index), std::string(kName) + " in");
+    if (!failed_) in_->openPort(static_cast<unsigned>(index), std::string(kMidiClientName) + " in");
     if (failed_) Say("cannot take notes from the MIDI port '" + name + "'");
     return !failed_;
   }
@@ -153,13 +144,12 @@ class RtMidiPort final : public MidiPort {
   }
 
  private:
-  // The input is made the first time it is asked for: a JACK client or an
-  // ALSA one of its own.
+  // The input is made the first time it is asked for: an ALSA client of its own.
   bool MakeInput() {
     if (in_) return true;
     failed_ = false;
     try {
-      in_ = std::make_unique<RtMidiIn>(api_, kName);
+      in_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, kMidiClientName);
       in_->setErrorCallback(NoteError, &failed_);
     } catch (const RtMidiError&) {
       failed_ = true;
@@ -215,11 +205,10 @@ class RtMidiPort final : public MidiPort {
     Say("the MIDI port '" + output_ + "' went away; the music plays on");
     SendNow(schedule_.Release(NowMs()));
     out_->closePort();
-    out_->openVirtualPort(kName);
+    out_->openVirtualPort(kMidiClientName);
     output_.clear();
   }
 
-  const RtMidi::Api api_;
   std::mutex mutex_;  // the output, the schedule and the port's name
   std::unique_ptr<RtMidiOut> out_;
   std::unique_ptr<RtMidiIn> in_;
@@ -233,15 +222,6 @@ class RtMidiPort final : public MidiPort {
   std::deque<int> notes_;
 };
 
-// RtMidi's JACK client takes a missing server for a warning, printed: asked first.
-bool JackRuns() {
-  jack_status_t status;
-  jack_client_t* const client = jack_client_open("Plinkart probe", JackNoStartServer, &status);
-  if (client == nullptr) return false;
-  jack_client_close(client);
-  return true;
-}
-
 // RtMidi prints why it cannot open the sequencer before it throws: asked first.
 bool AlsaRuns() {
   snd_seq_t* sequencer = nullptr;
@@ -250,10 +230,10 @@ bool AlsaRuns() {
   return true;
 }
 
-std::unique_ptr<RtMidiOut> TryApi(RtMidi::Api api) {
-  if (!(api == RtMidi::UNIX_JACK ? JackRuns() : AlsaRuns())) return nullptr;
+std::unique_ptr<RtMidiOut> OpenAlsa() {
+  if (!AlsaRuns()) return nullptr;
   try {
-    auto out = std::make_unique<RtMidiOut>(api, kName);
+    auto out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, kMidiClientName);
     bool failed = false;
     out->setErrorCallback(NoteError, &failed);
     out->getPortCount();
@@ -267,11 +247,9 @@ std::unique_ptr<RtMidiOut> TryApi(RtMidi::Api api) {
 }  // namespace
 
 std::unique_ptr<MidiPort> OpenRtMidiPort(bool asked_for) {
-  jack_set_error_function(QuietJack);
-  jack_set_info_function(QuietJack);
+  if (std::unique_ptr<MidiPort> jack = OpenJackMidiPort()) return jack;
   snd_lib_error_set_handler(QuietAlsa);
-  for (const RtMidi::Api api : {RtMidi::UNIX_JACK, RtMidi::LINUX_ALSA})
-    if (std::unique_ptr<RtMidiOut> out = TryApi(api)) return std::make_unique<RtMidiPort>(api, std::move(out));
+  if (std::unique_ptr<RtMidiOut> out = OpenAlsa()) return std::make_unique<RtMidiPort>(std::move(out));
   if (asked_for) Say("no MIDI here (no JACK server, no ALSA sequencer); the music plays on without live MIDI");
   return nullptr;
 }

@@ -1,6 +1,7 @@
-// The window's live MIDI port, through RtMidi: a JACK MIDI port when a JACK
-// server runs (PipeWire's too), else an ALSA sequencer client, named
-// "Plinkart" either way.
+// The window's live MIDI port, named "Plinkart" either way: our own JACK
+// client (jack_port.h) when a JACK server runs (PipeWire's too), else an ALSA
+// sequencer client through RtMidi, whose sender thread sends each message
+// when it is due.
 #pragma once
 
 #include <memory>
