@@ -359,7 +359,7 @@ int RunHeadless(HeadlessOptions options, const std::string& picture) {
 // listed, or a name that matches none.
 std::optional<int> OpenLiveMidi(Options& options) {
   WindowOptions& window = options.window;
-  window.midi = OpenRtMidiPort(!options.midi_list.empty() || window.midi_output_given || window.midi_input_given);
+  window.midi = OpenMidiPort(!options.midi_list.empty() || window.midi_output_given || window.midi_input_given);
   if (!window.midi) return options.midi_list.empty() ? std::nullopt : std::optional<int>(0);
   if (!options.midi_list.empty()) {
     for (const std::string& port : options.midi_list == "in" ? window.midi->Inputs() : window.midi->Outputs())

@@ -21,9 +21,9 @@
 #include "platform/files/numbered_file.h"
 #include "platform/files/pending_file.h"
 #include "platform/machine.h"
-#include "platform/pc/printer_port.h"
 #include "platform/page/page_bridge.h"
 #include "platform/page/web_platform.h"
+#include "platform/pc/printer_port.h"
 #include "toolkit/print_preview.h"
 #include "toolkit/program_exit.h"
 

@@ -14,15 +14,15 @@ TEST(MidiCycle, AMessageGoesAtTheFrameOfItsTimeOrWaitsForItsCycle) {
     int64_t at_us;
     std::optional<uint32_t> frame;
   } cases[] = {
-      {kStart, 0},               // at the cycle's start
-      {kStart - 5'000, 0},       // past due: as soon as it can
-      {kStart - 1'000'000, 0},   // long past due
-      {kStart + 10, 0},          // nearer frame 0 than frame 1 (20.8 us)
+      {kStart, 0},              // at the cycle's start
+      {kStart - 5'000, 0},      // past due: as soon as it can
+      {kStart - 1'000'000, 0},  // long past due
+      {kStart + 10, 0},         // nearer frame 0 than frame 1 (20.8 us)
       {kStart + 11, 1},
-      {kStart + 666, 32},        // the middle
-      {kStart + 1312, 63},       // the last frame
+      {kStart + 666, 32},             // the middle
+      {kStart + 1312, 63},            // the last frame
       {kStart + 1323, std::nullopt},  // nearer the next cycle's first frame
-      {kNext, std::nullopt},     // the next cycle's first frame
+      {kNext, std::nullopt},          // the next cycle's first frame
       {kNext + 50'000, std::nullopt},
   };
   for (const auto& c : cases)
@@ -49,6 +49,7 @@ TEST(MidiCycle, EveryNoteStillHeldIsLetGoOnceAndNoOther) {
   HeldNotes held;
   EXPECT_FALSE(held.Any());
   EXPECT_TRUE(Released(held).empty());
+  // clang-format off
   for (const HeldNotes::Message& sent : std::vector<HeldNotes::Message>{
            {0x90, 60, 96}, {0x90, 60, 96},  // the same note twice is held once
            {0x94, 127, 96},                 // channel 5, the top note
@@ -56,6 +57,7 @@ TEST(MidiCycle, EveryNoteStillHeldIsLetGoOnceAndNoOther) {
            {0x91, 64, 96}, {0x91, 64, 0},   // and by a note-on without velocity
            {0x80, 70, 0},                   // a note-off for a note never held
            {0xB0, 64, 127}, {0xC0, 5, 0}})  // the pedal, a program change: no notes
+    // clang-format on
     held.Sent(sent);
   EXPECT_TRUE(held.Any());
   EXPECT_EQ(Released(held), (std::vector<HeldNotes::Message>{{0x80, 60, 0}, {0x84, 127, 0}}));

@@ -54,11 +54,13 @@ TEST(MidiSchedule, OnlyAWholeNoteOnIsANote) {
     std::vector<uint8_t> message;
     std::optional<int> note;
   } cases[] = {
+      // clang-format off
       {{0x90, 60, 100}, 60},     {{0x9F, 21, 1}, 21},      {{0x90, 60, 0}, std::nullopt},
       {{0x80, 60, 64}, std::nullopt},   {{0xB0, 64, 127}, std::nullopt},  // the sustain pedal
       {{0x90, 60}, std::nullopt},       {{60, 100}, std::nullopt},        // cut off; running status
       {{0xF0, 0x7E, 0xF7}, std::nullopt}, {{0x90, 0x80, 100}, std::nullopt}, {{}, std::nullopt},
       {{0x90, 60, 100, 0}, std::nullopt},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(NoteOnOf(c.message), c.note) << c.message.size();
 }

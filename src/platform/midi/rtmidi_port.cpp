@@ -151,19 +151,15 @@ class RtMidiPort final : public MidiPort {
     try {
       in_ = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, kMidiClientName);
       in_->setErrorCallback(NoteError, &failed_);
-    } catch (const RtMidiError&) {
-      failed_ = true;
-    }
+    } catch (const RtMidiError&) { failed_ = true; }
     if (failed_) {
       in_.reset();
       return false;
     }
     in_->ignoreTypes(true, true, true);
-    in_->setCallback(
-        [](double, std::vector<unsigned char>* message, void* self) {
-          static_cast<RtMidiPort*>(self)->Received(*message);
-        },
-        this);
+    in_->setCallback([](double, std::vector<unsigned char>* message,
+                        void* self) { static_cast<RtMidiPort*>(self)->Received(*message); },
+                     this);
     return true;
   }
 
@@ -191,8 +187,9 @@ class RtMidiPort final : public MidiPort {
       }
       auto until = next_check;
       if (const std::optional<double> at = schedule_.NextAt()) {
-        const auto due = std::chrono::steady_clock::time_point(
-            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(*at)));
+        const auto due =
+            std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double, std::milli>(*at)));
         until = std::min(until, due);
       }
       wake_.wait_until(lock, until);
@@ -239,14 +236,13 @@ std::unique_ptr<RtMidiOut> OpenAlsa() {
     out->getPortCount();
     out->setErrorCallback(NoteError, nullptr);
     if (!failed) return out;
-  } catch (const RtMidiError&) {
-  }
+  } catch (const RtMidiError&) {}
   return nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<MidiPort> OpenRtMidiPort(bool asked_for) {
+std::unique_ptr<MidiPort> OpenMidiPort(bool asked_for) {
   if (std::unique_ptr<MidiPort> jack = OpenJackMidiPort()) return jack;
   snd_lib_error_set_handler(QuietAlsa);
   if (std::unique_ptr<RtMidiOut> out = OpenAlsa()) return std::make_unique<RtMidiPort>(std::move(out));

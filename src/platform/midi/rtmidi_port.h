@@ -9,4 +9,4 @@
 #include "platform/midi/midi_port.h"
 
 // None when the machine has neither; said in one line when the user asked for MIDI.
-std::unique_ptr<MidiPort> OpenRtMidiPort(bool asked_for);
+std::unique_ptr<MidiPort> OpenMidiPort(bool asked_for);

@@ -9,4 +9,4 @@ std::unique_ptr<Platform> MakeWindowPlatform(const WindowOptions&) {
   throw std::runtime_error("no window in this build: run it with --headless");
 }
 
-std::unique_ptr<MidiPort> OpenRtMidiPort(bool) { return nullptr; }
+std::unique_ptr<MidiPort> OpenMidiPort(bool) { return nullptr; }

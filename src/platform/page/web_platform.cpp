@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/page/page_bridge.h"
+#include "platform/page/web_midi_port.h"
 #include "platform/pc/driver_pointer.h"
 #include "platform/pc/picture_layout.h"
 #include "platform/raster/raster.h"
 #include "platform/realtime/real_time_platform.h"
-#include "platform/page/page_bridge.h"
-#include "platform/page/web_midi_port.h"
 
 namespace {
 
