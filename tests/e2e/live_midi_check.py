@@ -9,12 +9,15 @@ short chord's length for every one (on a loaded machine the sender, the
 program or the dummy JACK server is now and then late); every note
 received is let go; the received notes are the file's from its start, less at
 most the last few the stop cut off. Prints the count and the worst errors."""
+import os
 import subprocess
 import sys
 
 TICKS_PER_MS = 40.160
 TOLERANCE_MS = 2.0
-LATE_MS = 250.0
+# The sanitizers' build runs several times slower: on a loaded machine its
+# speaker runs dry now and then for 400 ms, and the notes after wait with it.
+LATE_MS = 1000.0 if os.environ.get("PLINKART_SANITIZE") == "ON" else 250.0
 
 
 def file_notes(path, one_channel):
