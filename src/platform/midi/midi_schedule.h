@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -32,7 +33,7 @@ class MidiSchedule {
   std::vector<Pending> pending_;  // in the order they are sent
   // Voices sounding each note, by channel * kNotes + note (a table, not a
   // map: the page's program is smaller by the map's code).
-  static constexpr int kChannels = 16, kNotes = 128;
+  static constexpr size_t kChannels = 16, kNotes = 128;
   std::array<int, kChannels * kNotes> sounding_{};
 };
 
