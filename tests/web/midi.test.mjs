@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
 import { chordTimes, fileNotes, hanging, installFakeMidi, leaves, median, notesOf, noteOnErrors, recordWorklet } from "./midi_fake.mjs";
-import { canvasMatches, lacks, notices, runHeadless, servedInBrowser, sleep } from "./support.mjs";
+import { canvasMatches, lacks, notices, runHeadless, servedInBrowser } from "./support.mjs";
 
 const browser = servedInBrowser();
 
@@ -46,6 +46,17 @@ const sentNotes = (page) => page.evaluate(() => testMidi.output.sent.filter(([by
 // Where the machine is busy, the page's sound now and then stops for a while
 // and goes on later than the headless program's: the notes follow the page's
 // sound, and are held against it.
+// Every key sent has been taken by the program.
+const taken = (page) => page.waitForFunction(() => Plinkart.input.keys.length === 0);
+
+// F4 loads CHORDS.pic; resolves once the editor shows it.
+async function loadChords(page) {
+  await page.keyboard.press("F4");
+  await page.keyboard.type("CHORDS");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => Plinkart.files.current().name.toUpperCase() === "CHORDS.PIC", { timeout: 15000 });
+}
+
 test("the players' chords arrive as the headless --midi-out has them, timed from the worklet; none is left on at Esc",
      { skip: lacks("preload") }, async () => {
   const keys = 'Right wait:1000 F4 "CHORDS" Enter wait:1000 F6 wait:30000 Esc';
@@ -54,11 +65,8 @@ test("the players' chords arrive as the headless --midi-out has them, timed from
   await pick(page, "midi-out", "Test synth");
   await page.click("#midi-box button[title^='One channel']");  // each player on its own channel
   await page.evaluate(recordWorklet);
-  await sleep(1000);
-  await page.keyboard.press("F4");
-  await page.keyboard.type("CHORDS");
-  await page.keyboard.press("Enter");
-  await sleep(1000);
+  await taken(page);
+  await loadChords(page);
   await page.keyboard.press("F6");
   await page.waitForFunction(() => testMidi.output.sent.length >= 40, { timeout: 30000 });
   await page.keyboard.press("Escape");
@@ -86,20 +94,19 @@ test("an output taken away mid-song has its notes let go, one line says so, and 
      { skip: lacks("preload") }, async () => {
   const page = await openWithMidi();
   await pick(page, "midi-out", "Test synth");
-  await page.keyboard.press("F4");
-  await page.keyboard.type("CHORDS");
-  await page.keyboard.press("Enter");
-  await sleep(500);
+  await loadChords(page);
   await page.keyboard.press("F6");
   await page.waitForFunction(() => testMidi.output.sent.length >= 10, { timeout: 20000 });
-  const unplugged = await page.evaluate(() => {
+  const [unplugged, played] = await page.evaluate(() => {
     testMidi.unplug();
-    return performance.now();
+    return [performance.now(), Plinkart.sound.played];
   });
   await page.waitForFunction(() => Plinkart.midi.output === null, { timeout: 5000 });
   assert.match((await notices(page)).notice, /The MIDI port Test synth went away; the music plays on/);
   const count = await sentNotes(page);
-  await sleep(1500);
+  // The music plays on for a second and a half of its sound: nothing more goes out.
+  await page.waitForFunction((from) => Plinkart.sound.played >= from + 1.5 * Plinkart.sound.context.sampleRate,
+                             { timeout: 20000 }, played);
   const sent = await page.evaluate(() => testMidi.output.sent);
   assert.deepEqual(hanging(sent), [], "notes left on when the output went");
   assert.equal(await sentNotes(page), count, "notes sent after the output went");
@@ -165,7 +172,11 @@ for (const [what, take, line] of [
   test(`the MIDI button says so in one line for ${what}`, { skip: line === kRefused && lacks("preload") }, async () => {
     const page = await openPage(webkit ? null : take);
     await page.click("#midi");
-    await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 5000 });
+    // Other notices of the page's start may come before it.
+    await page.waitForFunction((line) => {
+      const notice = document.getElementById("notice");
+      return !notice.hidden && notice.textContent === line;
+    }, { timeout: 5000 }, line).catch(() => {});
     assert.equal((await notices(page)).notice, line);
     assert.ok(await page.$eval("#midi-box", (box) => box.hidden));
     await page.close();

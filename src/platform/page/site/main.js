@@ -92,17 +92,15 @@ const page = {
           received: [], picks: [], outputGone: () => false },
 };
 
-// The first click on MIDI loads it; the module then answers its button itself.
-function listenForMidi() {
-  const button = document.getElementById("midi");
-  button.addEventListener("click", async () => {
-    button.blur();
-    const { midi } = await import("./midi.js");
-    page.midi = midi;
-    midi.listen();
-    midi.open();
-  }, { once: true });
-}
+// The first click on MIDI loads it, from the page's start on (as the other
+// buttons, before the program runs); the module then answers its button itself.
+document.getElementById("midi").addEventListener("click", async (event) => {
+  event.currentTarget.blur();
+  const { midi } = await import("./midi.js");
+  page.midi = midi;
+  midi.listen();
+  midi.open();
+}, { once: true });
 
 async function open() {
   if (typeof WebAssembly !== "object") return say("This browser cannot run WebAssembly, which Plinkart needs.");
@@ -118,7 +116,6 @@ async function open() {
     fading(document.getElementById("first-steps"), kFirstSteps, kFirstStepsMs);
   await share.readLink();
   for (const part of [input, answer, screen, files, share, keybar]) part.listen();
-  listenForMidi();
   document.getElementById("restart").addEventListener("click", run);
   // The clip's code (clip.js, its worker and muxer) loads only when a clip is asked for.
   document.getElementById("clip").addEventListener("click", () => import("./clip.js").then((clip) => clip.open()));
