@@ -156,35 +156,39 @@ test("a refusal stays on screen beside later notices until the person closes it"
 
 test("a seeded visit keeps the drawing in progress in the drawing folder before it starts anew", async () => {
   const browser = await launchBrowser();  // a profile of its own
-  const first = await openProgram(browser, context.url, kDesktop);
-  await first.keyboard.press("ArrowRight");
-  await first.keyboard.press("Enter");
-  await first.waitForFunction(() => Plinkart.storage.touched);
-  await first.evaluate(() => Plinkart.storage.keepWork());
-  const work = await first.evaluate(() => Plinkart.storage.work.text);
-  await first.goto(`${context.url}?seed=3`);
-  await programShown(first);
-  // Said at once, or when a busy browser's storage answers late.
-  await first.waitForFunction(() => /drawing is kept as \S+\.pic/i.test(document.getElementById("notice").textContent),
-                              { timeout: 20000 }).catch(() => {});
-  const { notice } = await notices(first);
-  const [, kept] = notice.match(/drawing is kept as (\S+\.pic)/i) || [];
-  assert.ok(kept, notice);
-  await first.keyboard.press("ArrowRight");
-  // Stored as the drawing folder's other files are.
-  const record = await first.evaluate(async (name) => {
-    await Plinkart.storage.settled();
-    const read = Plinkart.storage.database.transaction("FILE_DATA").objectStore("FILE_DATA")
-      .get(`${Plinkart.storage.home}/drawing/${name}`);
-    await new Promise((resolve, reject) => { read.onsuccess = resolve; read.onerror = reject; });
-    return read.result ? new TextDecoder().decode(read.result.contents) : "";
-  }, kept);
-  assert.equal(record, work);
-  if (!lacks("thirdVisit")) {
-    await first.goto(context.url);
+  // Closed whatever happens: a browser left open keeps the test file from ending.
+  try {
+    const first = await openProgram(browser, context.url, kDesktop);
+    await first.keyboard.press("ArrowRight");
+    await first.keyboard.press("Enter");
+    await first.waitForFunction(() => Plinkart.storage.touched);
+    await first.evaluate(() => Plinkart.storage.keepWork());
+    const work = await first.evaluate(() => Plinkart.storage.work.text);
+    await first.goto(`${context.url}?seed=3`);
     await programShown(first);
-    assert.equal(await first.evaluate((name) => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/" + name)), kept),
-                 work);
+    // Said at once, or when a busy browser's storage answers late.
+    await first.waitForFunction(() => /drawing is kept as \S+\.pic/i.test(document.getElementById("notice").textContent),
+                                { timeout: 20000 }).catch(() => {});
+    const { notice } = await notices(first);
+    const [, kept] = notice.match(/drawing is kept as (\S+\.pic)/i) || [];
+    assert.ok(kept, notice);
+    await first.keyboard.press("ArrowRight");
+    // Stored as the drawing folder's other files are.
+    const record = await first.evaluate(async (name) => {
+      await Plinkart.storage.settled();
+      const read = Plinkart.storage.database.transaction("FILE_DATA").objectStore("FILE_DATA")
+        .get(`${Plinkart.storage.home}/drawing/${name}`);
+      await new Promise((resolve, reject) => { read.onsuccess = resolve; read.onerror = reject; });
+      return read.result ? new TextDecoder().decode(read.result.contents) : "";
+    }, kept);
+    assert.equal(record, work);
+    if (!lacks("thirdVisit")) {
+      await first.goto(context.url);
+      await programShown(first);
+      assert.equal(await first.evaluate((name) => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/" + name)), kept),
+                   work);
+    }
+  } finally {
+    await browser.close();
   }
-  await browser.close();
 });
