@@ -9,7 +9,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { binary, engine, freshFolder, openProgram, servedInBrowser } from "./support.mjs";
+import { binary, engine, freshFolder, openProgram, pageState, servedInBrowser } from "./support.mjs";
 
 const context = servedInBrowser();
 const seed = 5;
@@ -24,7 +24,9 @@ async function chordsWithClipBox() {
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => Plinkart.files.current().name.toUpperCase() === "CHORDS.PIC", { timeout: 15000 });
   for (let i = 0; i < 3; ++i) await page.keyboard.press("F5");
-  await page.waitForFunction(() => Plinkart.program.playerCount() === 3, { timeout: 15000 });
+  await page.waitForFunction(() => Plinkart.program.playerCount() === 3, { timeout: 15000 }).catch(async (error) => {
+    throw new Error(`${error.message}: ${await pageState(page)}`);
+  });
   await page.evaluate(() => { Plinkart.offered = []; });
   await page.click("#clip");
   await page.waitForFunction(() => {

@@ -334,4 +334,16 @@ export const notices = (page) => page.evaluate(() => ({
   notice: document.getElementById("notice").hidden ? "" : document.getElementById("notice").textContent,
 }));
 
+// What the page and the program stand at, for a failure's message.
+export const pageState = (page) => page.evaluate(() => JSON.stringify({
+  running: Plinkart.running,
+  name: Plinkart.files.current().name,
+  players: Plinkart.program.playerCount(),
+  keysWaiting: Plinkart.input.keys.length,
+  status: document.getElementById("status-text").textContent,
+  question: document.getElementById("question").textContent,
+  focus: document.activeElement && (document.activeElement.id || document.activeElement.tagName),
+  notices: [...document.querySelectorAll("#refusals span, #notice")].map((line) => line.textContent),
+}));
+
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
