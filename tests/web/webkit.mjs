@@ -313,9 +313,16 @@ class WebKitPage {
       if (this.browser.current !== this.handle) continue;
       const alert = await this.driver.switchTo().alert().catch(() => null);
       if (!alert) continue;
-      const message = await alert.getText();
-      for (const handler of this.handlers.dialog)
-        handler({ message: () => message, accept: () => alert.accept(), dismiss: () => alert.dismiss() });
+      // Each answer is awaited before the next look: the dialog still open a
+      // moment after its answer was sent would be answered twice, and the
+      // second answer finds no dialog.
+      try {
+        const message = await alert.getText();
+        for (const handler of this.handlers.dialog)
+          await handler({ message: () => message, accept: () => alert.accept(), dismiss: () => alert.dismiss() });
+      } catch (error) {
+        if (error.name !== "NoSuchAlertError") throw error;  // already answered: nothing is open
+      }
     }
   }
 
