@@ -160,7 +160,7 @@ target_link_options(plinkart_clip PRIVATE
 # (which has the PNG library) and kept here; the page's tests check them
 # against it.
 set(page_bundle main.js midi.js clip.js)
-set(page_scripts_apart program_fetch.js sound_worklet.js clip_worker.js service_worker.js)
+set(page_scripts_apart program_fetch.js sound_worklet.js clip_worker.js)
 set(minify ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PLINKART_NODE} ${CMAKE_SOURCE_DIR}/cmake/minify.mjs)
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.html ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.js
