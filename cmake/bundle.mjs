@@ -23,6 +23,7 @@ const bundle = await rollup({
     resolveId: (source) => (source === "./plinkart.js" ? runtime
       : source === "./program_fetch.js" ? { id: source, external: true } : null),
   }],
+  // A warning (a circle of imports, a name no module exports) is a fault of the page's: the build stops.
   onwarn: (warning) => { throw new Error(`bundle: ${warning.message}`); },
 });
 // A lazy file imports what it uses, not the entry's own imports again.
