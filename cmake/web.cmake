@@ -110,7 +110,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(plinkart_asyncify_remove DEPENDS ${asyncify_remove})
 add_dependencies(plinkart plinkart_asyncify_remove)
-set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} LINK_DEPENDS ${asyncify_remove})
+# The runtime (plinkart.js) is not a file of the site: the page's bundle takes it in (below).
+set(program_dir ${CMAKE_BINARY_DIR}/program)
+set_target_properties(plinkart PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${program_dir} LINK_DEPENDS ${asyncify_remove})
 target_link_options(plinkart PRIVATE
   ${page_link_options}
   -Oz
@@ -124,12 +126,8 @@ target_link_options(plinkart PRIVATE
 # emcc's -Oz runs before ASYNCIFY instruments the program; once more after it
 # takes another 0.6 KB off the compressed wasm.
 find_program(PLINKART_WASM_OPT wasm-opt REQUIRED)
-# The runtime's script is minified as the page's own are (below): a quarter
-# of the compressed runtime is its long local names.
-set(minify ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PLINKART_NODE} ${CMAKE_SOURCE_DIR}/cmake/minify.mjs)
 add_custom_command(TARGET plinkart POST_BUILD
-  COMMAND ${PLINKART_WASM_OPT} -Oz ${site}/plinkart.wasm -o ${site}/plinkart.wasm
-  COMMAND ${minify} ${site}/plinkart.js ${site}/plinkart.js VERBATIM)
+  COMMAND ${PLINKART_WASM_OPT} -Oz ${program_dir}/plinkart.wasm -o ${site}/plinkart.wasm VERBATIM)
 
 # The page's clips: the same core, on the headless platform, in the clip's
 # worker (clip_worker.js), loaded only when a clip is asked for. A program
@@ -153,19 +151,35 @@ target_link_options(plinkart_clip PRIVATE
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets/page/help@/plinkart/help")
 
 # The page around the program: copied as they stand, but the scripts and the
-# style sheet, which are minified (cmake/minify.mjs).
+# style sheet, which are minified (cmake/minify.mjs), and the page's modules,
+# which are bundled first (cmake/bundle.mjs): main.js with every module it
+# imports and the runtime, and a file for each module it imports only on a
+# click. The scripts apart are loaded by their own names (index.html, the
+# sound's worklet, the clip's worker).
 # The icons are the desktop's, drawn by plinkart_icongen in the desktop build
 # (which has the PNG library) and kept here; the page's tests check them
 # against it.
+set(page_bundle main.js midi.js clip.js)
+set(page_scripts_apart program_fetch.js sound_worklet.js clip_worker.js)
+set(minify ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PLINKART_NODE} ${CMAKE_SOURCE_DIR}/cmake/minify.mjs)
 file(GLOB PAGE_FILES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.html ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.js
      ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.css
      ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.webmanifest ${CMAKE_SOURCE_DIR}/src/platform/page/site/*.png)
+# A site built before the bundle still holds each module and the runtime,
+# which the service worker would list.
+file(REMOVE ${site}/plinkart.js)
 set(page_squeezed)
+set(page_modules)
 foreach(page_file ${PAGE_FILES})
   get_filename_component(page_name ${page_file} NAME)
   if(page_name STREQUAL "service_worker.js")
     continue()  # written below
+  elseif(page_name MATCHES "\\.js$" AND NOT page_name IN_LIST page_scripts_apart)
+    list(APPEND page_modules ${page_file})
+    if(NOT page_name IN_LIST page_bundle)
+      file(REMOVE ${site}/${page_name})
+    endif()
   elseif(page_name MATCHES "\\.(js|css)$")
     add_custom_command(OUTPUT ${site}/${page_name}
       COMMAND ${minify} ${page_file} ${site}/${page_name}
@@ -175,7 +189,19 @@ foreach(page_file ${PAGE_FILES})
     configure_file(${page_file} ${site}/${page_name} COPYONLY)
   endif()
 endforeach()
-add_custom_target(plinkart_page_squeezed ALL DEPENDS ${page_squeezed})
+set(page_bundled ${page_bundle})
+list(TRANSFORM page_bundled PREPEND ${site}/)
+set(bundle_dir ${CMAKE_BINARY_DIR}/page_bundle)
+set(minify_bundle)
+foreach(page_name ${page_bundle})
+  list(APPEND minify_bundle COMMAND ${minify} ${bundle_dir}/${page_name} ${site}/${page_name})
+endforeach()
+add_custom_command(OUTPUT ${page_bundled}
+  COMMAND ${PLINKART_NODE} ${CMAKE_SOURCE_DIR}/cmake/bundle.mjs ${CMAKE_SOURCE_DIR}/src/platform/page/site
+          $<TARGET_FILE:plinkart> ${bundle_dir} ${page_bundle}
+  ${minify_bundle}
+  DEPENDS ${page_modules} plinkart ${CMAKE_SOURCE_DIR}/cmake/bundle.mjs ${CMAKE_SOURCE_DIR}/cmake/minify.mjs VERBATIM)
+add_custom_target(plinkart_page_squeezed ALL DEPENDS ${page_squeezed} ${page_bundled})
 # The muxer of the page's clips, from npm under its own lockfile
 # (src/platform/page/muxer), with its licence: clip_worker.js loads it only
 # when a clip is asked for.

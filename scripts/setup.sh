@@ -16,6 +16,7 @@ packages=(
   openbox x11-utils imagemagick  # window tests: a window manager, xwininfo and xprop, screen grabs
   emscripten chromium  # the page's build (scripts/web.sh) and its tests (tests/web)
   node-terser  # minifies the page's scripts and the runtime's (cmake/minify.mjs)
+  rollup  # bundles the page's modules and the runtime into the files a visit fetches (cmake/bundle.mjs)
   firefox-esr webkit2gtk-driver  # the page's tests in Firefox and in WebKitGTK's MiniBrowser
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-good  # a sound server for the browsers to play to; WebKit's way to it
   libavformat-dev libavcodec-dev libavutil-dev  # clips and small sound files

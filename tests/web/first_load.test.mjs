@@ -10,13 +10,10 @@ import { test } from "node:test";
 import zlib from "node:zlib";
 import { programShown, servedInBrowser, site } from "./support.mjs";
 
-// The goal is 150 KB; the page's live MIDI (its part of the program) took a
-// first visit to 152.6 KB, and this line holds it from growing further until
-// the goal is met again.
-const kFirstLoadBytes = 153 * 1024;
+const kFirstLoadBytes = 150 * 1024;
 const context = servedInBrowser();
 
-test("a first visit fetches under 153 KB compressed", async () => {
+test("a first visit fetches under 150 KB compressed", async () => {
   const fetched = new Set();
   const note = (request) => fetched.add(new URL(request.url, "http://x").pathname.slice(1) || "index.html");
   context.served.server.on("request", note);
@@ -29,7 +26,7 @@ test("a first visit fetches under 153 KB compressed", async () => {
 
   const sizes = [...fetched].map((file) => [file, zlib.gzipSync(fs.readFileSync(path.join(site, file)), { level: 9 }).length]);
   const total = sizes.reduce((sum, [, bytes]) => sum + bytes, 0);
-  for (const file of ["index.html", "main.js", "program.js", "plinkart.js", "plinkart.wasm"])
+  for (const file of ["index.html", "program_fetch.js", "main.js", "plinkart.wasm"])
     assert.ok(fetched.has(file), `${file} is fetched`);
   assert.ok(total < kFirstLoadBytes, `${(total / 1024).toFixed(1)} KB: ${JSON.stringify(sizes)}`);
 });

@@ -4,6 +4,7 @@
 // web_main.cpp or of the part's own C++ file). No other module touches the
 // runtime; the program calls the page only through the functions start() is
 // given (main.js names them; page_bridge.cpp calls them as Module.page.NAME).
+// emscripten's runtime, which the build links and bundles in (cmake/bundle.mjs).
 import makeProgram from "./plinkart.js";
 import { say } from "./notices.js";
 import { programFetch } from "./program_fetch.js";
