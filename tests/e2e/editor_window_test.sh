@@ -156,10 +156,11 @@ end_window players
 if command -v midicsv >/dev/null; then
   start_window midi --no-mouse --midi-out song.mid
   xdotool key --delay 400 m 5 Right 7
-  # A chord goes into the MIDI files whole, its length and all, as it starts,
-  # and a cell shows its note's colour from then on. So once 7 has coloured
-  # cell (2, 1), a capture started leaves its note out; once 9 has, the
-  # capture holds its note whole.
+  # A chord goes into the MIDI files whole, its length and all, as it starts;
+  # a note key colours its cell and sounds at once, with no look at the keys
+  # between, so Ctrl-F5 is answered after both. Once a screenshot shows 7's
+  # colour in cell (2, 1), a capture started leaves its note out; once one
+  # shows 9's, the capture holds its note whole.
   await_colour midi 24,8 "85 85 255" || fail "7 did not colour cell (2, 1)"
   xdotool key ctrl+F7 9
   await_colour midi 24,8 "85 255 255" || fail "9 did not colour cell (2, 1)"

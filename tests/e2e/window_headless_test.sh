@@ -22,7 +22,7 @@ start_x_server 1600x1200
 
 # Each step: its name, its headless tokens, then what xdotool does in the window
 # (run with the window's id in $window_id). A step's headless waits let every
-# note end before the next step: a click while a note sounds goes unseen.
+# note end before the next step.
 steps=(
   start     "Right wait:500"
             "key Right"

@@ -124,8 +124,8 @@ test("Ctrl-F5, Ctrl-F6 and Ctrl-F7 download the screen, the sound and the chords
   };
   await withCtrl("F6", "F7");
   await page.keyboard.press("d");  // paints a note and sounds it
-  // Cell (2, 1), where the first key put the cursor, shows red once the note
-  // is painted: the program shows it as the note starts, which the captures then hold.
+  // Cell (2, 1), where the first key put the cursor, turns red on the canvas
+  // only in the note's own wait: the captures then hold the note.
   await page.waitForFunction(() => {
     const [red, green, blue] = Plinkart.canvas.getContext("2d").getImageData(24, 8, 1, 1).data;
     return red === 170 && green === 0 && blue === 0;
