@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import zlib from "node:zlib";
-import { lacks, programShown, servedInBrowser } from "./support.mjs";
+import { lacks, launchBrowser, programShown, servedInBrowser } from "./support.mjs";
 
 const context = servedInBrowser();
 const phoneSkip = lacks("narrowWindow") || lacks("deviceScale");
@@ -58,12 +58,20 @@ test("a shared song is still on screen once the demo has taken over a page opene
   for (const viewport of phoneSkip ? [kDesktop] : [kDesktop, kPhone]) pages.push(await open(viewport, `#name=tune&pic=${pic}`));
   // Without a link the title show runs to its end, then the demo's three idle
   // seconds, then the demo loads a stored picture. A linked page has no title
-  // show: its demo, were it to run, would have taken over well before.
-  const unlinked = await open(kDesktop);
-  const title = await drawingName(unlinked);
-  assert.match(title, /\.pic$/i, "the title show's picture");
-  await unlinked.waitForFunction((title) => Plinkart.files.current().name !== title, { timeout: 60000 }, title);
-  await unlinked.close();
+  // show: its demo, were it to run, would have taken over well before. (In a
+  // browser of its own: WebKitGTK runs only the tab in front.)
+  // Closed whatever happens: a WebKit browser left open keeps the test file from ending.
+  const elsewhere = await launchBrowser();
+  try {
+    const unlinked = await elsewhere.newPage();
+    await unlinked.goto(context.served.url + "?seed=3");
+    await programShown(unlinked);
+    const title = await drawingName(unlinked);
+    assert.match(title, /\.pic$/i, "the title show's picture");
+    await unlinked.waitForFunction((title) => Plinkart.files.current().name !== title, { timeout: 60000 }, title);
+  } finally {
+    await elsewhere.close();
+  }
   for (const page of pages) {
     assert.equal(await drawingName(page), "tune.pic", "the demo's pictures never took over");
     assert.deepEqual(page.errors, []);
