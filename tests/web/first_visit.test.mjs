@@ -48,7 +48,7 @@ test("a notice fades; the closing page has no start-up lines, fits a phone and h
   await page.close();
 });
 
-test("a shared song is still on screen once the demo has taken over a page opened after it, on a desktop and on a phone",
+test("a shared song is still on screen once the demo took over a page opened after it, on a desktop and a phone",
      async () => {
   // A link as Share makes it: the file gzip-compressed in URL-safe base64. A
   // drawing of its own, which no stored picture holds.
@@ -58,9 +58,9 @@ test("a shared song is still on screen once the demo has taken over a page opene
   for (const viewport of phoneSkip ? [kDesktop] : [kDesktop, kPhone]) pages.push(await open(viewport, `#name=tune&pic=${pic}`));
   // Without a link the title show runs to its end, then the demo's three idle
   // seconds, then the demo loads a stored picture. A linked page has no title
-  // show: its demo, were it to run, would have taken over well before. (In a
-  // browser of its own: WebKitGTK runs only the tab in front.)
-  // Closed whatever happens: a WebKit browser left open keeps the test file from ending.
+  // show: its demo, were it to run, would have taken over well before. The
+  // page runs in a browser of its own (WebKitGTK runs only the tab in front),
+  // closed whatever happens (a WebKit browser left open keeps the file from ending).
   const elsewhere = await launchBrowser();
   try {
     const unlinked = await elsewhere.newPage();

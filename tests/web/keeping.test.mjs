@@ -6,7 +6,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, inputTaken, lacks, notices, openProgram, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, inputTaken, lacks, notices, openProgram, programShown, runHeadless, servedInChromium,
+         sleep } from "./support.mjs";
 
 const context = servedInChromium();
 

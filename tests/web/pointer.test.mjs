@@ -5,7 +5,8 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, inputTaken, lacks, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, inputTaken, lacks, openProgram, pagePointOf, runHeadless, servedInChromium,
+         sleep } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -57,7 +58,8 @@ for (const [sound, stub] of [["running", null], ["that never starts", soundNever
     }
     await page.keyboard.press("d");
     if (!stub) await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 10000 });
-    await page.waitForFunction(() => document.getElementById("spoken").textContent.startsWith("Draw"), { timeout: 15000 });
+    await page.waitForFunction(() => document.getElementById("spoken").textContent.startsWith("Draw"),
+                               { timeout: 15000 });
     for (const [i, [x, y]] of [first, second].entries()) {
       // The time between the clicks is what this test is about, as in its headless run.
       if (i > 0) await sleep(600);

@@ -20,7 +20,8 @@ async function load(page, name) {
   await page.keyboard.press("F4");
   await page.keyboard.type(name);
   await page.keyboard.press("Enter");
-  await page.waitForFunction((file) => Plinkart.files.current().name.toLowerCase() === file, {}, `${name}.pic`.toLowerCase());
+  const file = `${name}.pic`.toLowerCase();
+  await page.waitForFunction((file) => Plinkart.files.current().name.toLowerCase() === file, {}, file);
 }
 
 async function shareLink(page) {

@@ -7,7 +7,8 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, inputTaken, lacks, pagePointOf, programShown, runHeadless, servedInChromium } from "./support.mjs";
+import { canvasMatches, inputTaken, lacks, pagePointOf, programShown, runHeadless,
+         servedInChromium } from "./support.mjs";
 
 const context = servedInChromium({ touchScreen: true });
 const phone = { skip: lacks("phone") };
