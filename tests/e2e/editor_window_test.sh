@@ -66,6 +66,7 @@ await_colour() {  # folder, x,y, colour, [!]
 # 1. A held arrow key in Draw mode paints a line, and every dot sounds.
 start_window held --no-mouse
 xdotool key d ctrl+F6
+# The time the key is held is what makes the line: a person's long press.
 xdotool keydown Right; sleep 1.5; xdotool keyup Right
 # The keys typed ahead drain at one dot per note (a quarter of a second each).
 # They have all been taken once the time of two notes paints nothing more.
@@ -138,7 +139,7 @@ fi
 # Ctrl-F8 captures what is shown and heard, from one press to the next, into an MP4.
 if command -v ffprobe >/dev/null; then
   xdotool key ctrl+F8
-  sleep 2
+  sleep 2  # the clip's length, checked below: the time between the presses
   xdotool key ctrl+F8
   retry 50 bash -c "ls '$work/players'/plinkart-*.mp4 >/dev/null 2>&1" || fail "Ctrl-F8 wrote no clip"
   clip=$(ls "$work"/players/plinkart-*.mp4 | head -n1)
@@ -155,11 +156,14 @@ end_window players
 if command -v midicsv >/dev/null; then
   start_window midi --no-mouse --midi-out song.mid
   xdotool key --delay 400 m 5 Right 7
-  sleep 0.5
-  xdotool key ctrl+F7
-  sleep 0.3
-  xdotool key 9
-  sleep 0.8
+  # A chord goes into the MIDI files whole, its length and all, as it starts;
+  # a note key colours its cell and sounds at once, with no look at the keys
+  # between, so Ctrl-F5 is answered after both. Once a screenshot shows 7's
+  # colour in cell (2, 1), a capture started leaves its note out; once one
+  # shows 9's, the capture holds its note whole.
+  await_colour midi 24,8 "85 85 255" || fail "7 did not colour cell (2, 1)"
+  xdotool key ctrl+F7 9
+  await_colour midi 24,8 "85 255 255" || fail "9 did not colour cell (2, 1)"
   xdotool key ctrl+F7
   end_window midi
   # Each painted note as "MIDI-note:length-in-ticks"; a tick is one loop iteration.

@@ -22,14 +22,14 @@ start_x_server 1600x1200
 
 # Each step: its name, its headless tokens, then what xdotool does in the window
 # (run with the window's id in $window_id). A step's headless waits let every
-# note end before the next step: a click while a note sounds goes unseen.
+# note end before the next step.
 steps=(
   start     "Right wait:500"
             "key Right"
   keys      "d Right Right Down Down wait:2000"
             "key --delay 100 d Right Right Down Down"
   clicks    "click:84,50 wait:1000 click:114,80 wait:1000"
-            "click 84 50; sleep 0.6; click 114 80"
+            "click 84 50; await_red 80 50; click 114 80"
   saved     "F3 \"song\" Enter wait:1000"
             "key F3; text song; key Return"
   erased    "F10 y wait:1000"
@@ -45,7 +45,7 @@ steps=(
   left-help "Esc wait:500"
             "key Escape"
   players   "F5 F5 F6 wait:3000 F6 wait:1000"
-            "key --delay 100 F5 F5 F6; sleep 3; key F6"
+            "key --delay 100 F5 F5 F6; sleep 3; key F6"  # the players walk as long as in the headless run
 )
 
 script=""
@@ -58,6 +58,15 @@ mkdir -p "$work/headless"
 click() { xdotool mousemove --window "$window_id" $(($1 * 2 + 1)) $(($2 * 2 + 1)) click 1; }
 key() { xdotool key "$@"; }
 text() { xdotool type --delay 100 "$@"; }
+# Waits until the window shows picture pixel (X, Y) red: a click's cell once
+# painted (left of the cell's centre, where the driver's pointer never lies).
+await_red() {
+  red_at() {
+    import -window "$window_id" "$work/window/now.png" 2>/dev/null &&
+      [ "$("$magick" "$work/window/now.png" -format "%[pixel:p{$(($1 * 2)),$(($2 * 2))}]" info:)" = "srgb(170,0,0)" ]
+  }
+  retry 100 red_at "$1" "$2" || fail "the click at $1,$2 painted nothing"
+}
 
 # The window's pixels, one in each 2 x 2, equal the headless screenshot $1
 # but under the mouse driver's pointer, which the window lays over the

@@ -22,17 +22,19 @@ screen_width=1920 screen_height=1080
 start_x_server "${screen_width}x${screen_height}"
 
 start_wm() {
-  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  # Openbox announces itself on the root window before it is ready to place
+  # windows; its --startup command runs once it is.
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && [ -e "$work/wm-ready" ]; }
   for attempt in 1 2; do
-    openbox --sm-disable >"$work/openbox.txt" 2>&1 &
+    rm -f "$work/wm-ready"
+    openbox --sm-disable --startup "touch '$work/wm-ready'" >"$work/openbox.txt" 2>&1 &
     wm_pid=$!
-    retry 300 bash -c "$(declare -f wm_ready); wm_ready || ! kill -0 $wm_pid 2>/dev/null"
+    retry 300 bash -c "work='$work'; $(declare -f wm_ready); wm_ready || ! kill -0 $wm_pid 2>/dev/null"
     wm_ready && break
     [ "$attempt" = 2 ] && fail "openbox did not take the screen: $(cat "$work/openbox.txt")"
     echo "note: openbox ended at start ($(cat "$work/openbox.txt")); once more"
     wait "$wm_pid"
   done
-  sleep 1  # it announces itself before it is ready to place windows
 }
 stop_wm() {
   kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; wm_pid=""

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import zlib from "node:zlib";
-import { lacks, programShown, servedInBrowser, sleep } from "./support.mjs";
+import { lacks, launchBrowser, programShown, servedInBrowser } from "./support.mjs";
 
 const context = servedInBrowser();
 const phoneSkip = lacks("narrowWindow") || lacks("deviceScale");
@@ -48,14 +48,30 @@ test("a notice fades; the closing page has no start-up lines, fits a phone and h
   await page.close();
 });
 
-test("a shared song is still on screen 20 s after its link opened, on a desktop and on a phone", async () => {
+test("a shared song is still on screen once the demo took over a page opened after it, on a desktop and a phone",
+     async () => {
   // A link as Share makes it: the file gzip-compressed in URL-safe base64. A
   // drawing of its own, which no stored picture holds.
   const bytes = Buffer.from("s 3 3\n1 5 9\n4 8 11\n1 5 9\n");
   const pic = zlib.gzipSync(bytes).toString("base64").replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
   const pages = [];
   for (const viewport of phoneSkip ? [kDesktop] : [kDesktop, kPhone]) pages.push(await open(viewport, `#name=tune&pic=${pic}`));
-  await sleep(20000);
+  // Without a link the title show runs to its end, then the demo's three idle
+  // seconds, then the demo loads a stored picture. A linked page has no title
+  // show: its demo, were it to run, would have taken over well before. The
+  // page runs in a browser of its own (WebKitGTK runs only the tab in front),
+  // closed whatever happens (a WebKit browser left open keeps the file from ending).
+  const elsewhere = await launchBrowser();
+  try {
+    const unlinked = await elsewhere.newPage();
+    await unlinked.goto(context.served.url + "?seed=3");
+    await programShown(unlinked);
+    const title = await drawingName(unlinked);
+    assert.match(title, /\.pic$/i, "the title show's picture");
+    await unlinked.waitForFunction((title) => Plinkart.files.current().name !== title, { timeout: 60000 }, title);
+  } finally {
+    await elsewhere.close();
+  }
   for (const page of pages) {
     assert.equal(await drawingName(page), "tune.pic", "the demo's pictures never took over");
     assert.deepEqual(page.errors, []);

@@ -6,13 +6,17 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, lacks, notices, openProgram, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, inputTaken, lacks, notices, openProgram, programShown, runHeadless, servedInChromium,
+         sleep } from "./support.mjs";
 
 const context = servedInChromium();
 
 const seed = 5;
 
 // Types headless key tokens into the page: key names, "quoted text", wait:MS.
+// A wait is time, as in the headless run: the program takes at most 15 keys
+// ahead (the PC's type-ahead buffer; more are lost) and plays a note for
+// each key in Draw mode, and how many it has acted on the page cannot see.
 async function typeTokens(page, tokens) {
   const names = { Esc: "Escape", Right: "ArrowRight", Left: "ArrowLeft", Up: "ArrowUp", Down: "ArrowDown" };
   for (const token of tokens.match(/"[^"]*"|\S+/g)) {
@@ -92,9 +96,8 @@ test("a browser that refuses storage gets one line, and the program goes on", { 
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
   const { refusals } = await notices(page);
   assert.match(refusals.join(), /^Not kept: this browser keeps nothing for this page; /);
-  await typeTokens(page, 'Right wait:500 F3 "lost" Enter wait:500');
-  assert.deepEqual(await page.evaluate(() => Plinkart.FS.readdir("/home/web_user/drawing").filter((n) => n === "lost.pic")),
-                   ["lost.pic"]);
+  await typeTokens(page, 'Right F3 "lost" Enter');
+  await page.waitForFunction(() => Plinkart.FS.readdir("/home/web_user/drawing").includes("lost.pic"));
   assert.equal(await page.evaluate(() => Plinkart.running), true);
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -176,12 +179,14 @@ test("dropped malformed drawings are read as on the desktop, and the page goes o
   runHeadless(["--seed", String(seed), "--keys", `Right wait:500 ${steps} Esc`], headless);
 
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
-  await typeTokens(page, "Right wait:500");
+  await typeTokens(page, "Right");
+  await inputTaken(page);
   await drop(page, malformed.map(([name, bytes]) => [name + ".pic", bytes]));
   await page.waitForFunction(() => /drawings stored/.test(document.getElementById("notice").textContent));
   await page.evaluate(() => { Plinkart.offered = []; });
   for (const [i, [name]] of malformed.entries()) {
-    await typeTokens(page, `F4 "${name}" Enter wait:300`);
+    await typeTokens(page, `F4 "${name}" Enter`);
+    await page.waitForFunction((file) => Plinkart.files.drawing().name === file, {}, `${name}.pic`);
     await page.click("#download");
     const [drawing] = await offered(page, 1);
     assert.equal(drawing.name, name + ".pic");
@@ -203,7 +208,8 @@ test("Open and drop store every drawing under a name the program opens, refuse s
     answers.push(dialog.message());
     return answers.length === 1 ? dialog.dismiss() : dialog.accept();
   });
-  await typeTokens(page, "Right wait:500");
+  await typeTokens(page, "Right");
+  await inputTaken(page);
   const notice = () => page.$eval("#notice", (line) => line.textContent);
   const stored = () => page.evaluate(() => Plinkart.FS.readdir("/home/web_user/drawing"));
 
@@ -238,8 +244,9 @@ test("Open and drop store every drawing under a name the program opens, refuse s
   await page.waitForFunction(() => Plinkart.FS.readdir("/home/web_user/drawing").includes("mine.pic"));
 
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
-  while (answers.length < 1) await sleep(50);
-  await sleep(300);  // a "no" leaves nothing to wait for
+  // A "no" stores nothing, and its line, empty, takes the place of Open's.
+  await page.waitForFunction(() => document.getElementById("notice").textContent === "");
+  assert.equal(answers.length, 1);
   const read = () => page.evaluate(() => new TextDecoder().decode(Plinkart.FS.readFile("/home/web_user/drawing/mine.pic")));
   assert.equal(await read(), "s 3 3\n1 2 3\n");
   await drop(page, [["MINE.pic", "s 4 4\n"]]);
@@ -254,8 +261,10 @@ test("Open and drop store every drawing under a name the program opens, refuse s
 
 test("200 drawings opened at once give one short line, and the picture keeps its place", async () => {
   const page = await openProgram(context.browser, `${context.served.url}?seed=${seed}`);
-  await typeTokens(page, "Right wait:500");
+  await typeTokens(page, "Right");
+  await inputTaken(page);
   const before = await page.$eval("#screen", (canvas) => canvas.getBoundingClientRect().height);
+  const stageBefore = await page.$eval("#stage", (stage) => stage.getBoundingClientRect().height);
   const count = async () => (await page.evaluate(() => Plinkart.FS.readdir("/home/web_user/drawing"))).length;
   const stored = await count();
   await drop(page, Array.from({ length: 200 }, (_, i) => [`drawing number ${i}.pic`, `s 3 3\n${i}\n`]));
@@ -265,7 +274,8 @@ test("200 drawings opened at once give one short line, and the picture keeps its
     .catch(() => {});
   assert.equal(await page.$eval("#notice", (line) => line.textContent), said);
   assert.equal(await count(), stored + 200);
-  await sleep(300);
+  // The program places the picture in the stage: a stage of the same size leaves it where it was.
+  assert.equal(await page.$eval("#stage", (stage) => stage.getBoundingClientRect().height), stageBefore);
   assert.equal(await page.$eval("#screen", (canvas) => canvas.getBoundingClientRect().height), before);
   assert.deepEqual(page.errors, []);
   await page.close();

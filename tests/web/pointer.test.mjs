@@ -5,7 +5,8 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, lacks, openProgram, pagePointOf, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, inputTaken, lacks, openProgram, pagePointOf, runHeadless, servedInChromium,
+         sleep } from "./support.mjs";
 
 const chromium = servedInChromium();
 
@@ -25,7 +26,8 @@ for (const zoom of [{ width: 1000, height: 800, scale: 1 }, { width: 1100, heigh
     for (const [x, y] of cells) {
       const point = await pagePointOf(page, x, y);
       await page.mouse.click(point.x, point.y, { delay: 50 });
-      await sleep(600);
+      // The program keeps every click and acts on each in turn.
+      await inputTaken(page);
     }
     const differing = await canvasMatches(page, path.join(headless, "clicked.png"));
     assert.equal(differing, 0, `${differing} pixels differ from ${headless}/clicked.png`);
@@ -56,11 +58,13 @@ for (const [sound, stub] of [["running", null], ["that never starts", soundNever
     }
     await page.keyboard.press("d");
     if (!stub) await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 10000 });
-    await sleep(500);
-    for (const [x, y] of [first, second]) {
+    await page.waitForFunction(() => document.getElementById("spoken").textContent.startsWith("Draw"),
+                               { timeout: 15000 });
+    for (const [i, [x, y]] of [first, second].entries()) {
+      // The time between the clicks is what this test is about, as in its headless run.
+      if (i > 0) await sleep(600);
       const point = await pagePointOf(page, x, y);
       await page.mouse.click(point.x, point.y);
-      await sleep(600);
     }
     const differing = await canvasMatches(page, path.join(headless, "clicked.png"));
     assert.equal(differing, 0, `${differing} pixels differ from ${headless}/clicked.png`);
@@ -76,7 +80,7 @@ test("arrow keys in Move mode move the driver's pointer, drawn over the picture 
   const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`);
   for (const key of ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowDown", "ArrowDown"]) {
     await page.keyboard.press(key);
-    await sleep(150);
+    await inputTaken(page);
   }
   const differing = await canvasMatches(page, path.join(headless, "moved.png"));
   assert.equal(differing, 0, `${differing} pixels differ from ${headless}/moved.png`);
@@ -96,11 +100,12 @@ test("arrow keys in Move mode move the driver's pointer, drawn over the picture 
 test("an idle editor hands control back about once a frame, not in a busy loop", async () => {
   const page = await openProgram(chromium.browser, `${chromium.url}?seed=3`);
   await page.keyboard.press("ArrowRight");  // the title's players stop: the editor waits for keys
-  await sleep(1000);
+  await page.waitForFunction(() => Plinkart.files.current().name === Plinkart.program.rules.defaultName);
   const waits = await page.evaluate(async () => {
     const wait = Plinkart.input.wait;
     const asked = [];
     Plinkart.input.wait = (ms) => { asked.push(ms); return wait(ms); };
+    // The measure is hand-backs a second: the time is the input.
     await new Promise((resolve) => setTimeout(resolve, 2000));
     Plinkart.input.wait = wait;
     return asked;

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, downloadingInto, freshFolder, lacks, openProgram, pagePointOf, root, runHeadless,
+import { canvasMatches, downloadingInto, freshFolder, inputTaken, lacks, openProgram, pagePointOf, root, runHeadless,
          servedInChromium, sleep } from "./support.mjs";
 
 const chromium = servedInChromium();
@@ -25,7 +25,8 @@ const steps = [
     for (const [x, y] of [[84, 50], [114, 80]]) {
       const point = await pagePointOf(page, x, y);
       await page.mouse.click(point.x, point.y, { delay: 50 });
-      await sleep(600);
+      // The program keeps every click and acts on each in turn.
+      await inputTaken(page);
     }
   }],
   ["saved", 'F3 "song" Enter wait:1000', async (page) => {
@@ -52,6 +53,7 @@ const steps = [
   ["left-help", "Esc wait:500", async (page) => page.keyboard.press("Escape")],
   ["players", "F5 F5 F6 wait:3000 F6 wait:1000", async (page) => {
     for (const key of ["F5", "F5", "F6"]) await page.keyboard.press(key);
+    // The players walk for as long as in the headless run: the time is the step.
     await sleep(3000);
     await page.keyboard.press("F6");
   }],
@@ -122,7 +124,12 @@ test("Ctrl-F5, Ctrl-F6 and Ctrl-F7 download the screen, the sound and the chords
   };
   await withCtrl("F6", "F7");
   await page.keyboard.press("d");  // paints a note and sounds it
-  await sleep(1000);
+  // Cell (2, 1), where the first key put the cursor, turns red on the canvas
+  // only in the note's own wait: the captures then hold the note.
+  await page.waitForFunction(() => {
+    const [red, green, blue] = Plinkart.canvas.getContext("2d").getImageData(24, 8, 1, 1).data;
+    return red === 170 && green === 0 && blue === 0;
+  }, { timeout: 15000 });
   await withCtrl("F5", "F6", "F7");
   const names = ["plinkart-001.png", "plinkart-001.wav", "plinkart-001.mid"];
   // Done only when no partial download (Chromium's .crdownload) is left beside the files.

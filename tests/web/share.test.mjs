@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { after, before, test } from "node:test";
-import { lacks, launchBrowser, nextEngine, notices, openProgram, servedInChromium, sleep } from "./support.mjs";
+import { lacks, launchBrowser, nextEngine, notices, openProgram, servedInChromium } from "./support.mjs";
 
 const context = servedInChromium();
 let friend;  // a second profile, with nothing kept, in another engine
@@ -20,7 +20,8 @@ async function load(page, name) {
   await page.keyboard.press("F4");
   await page.keyboard.type(name);
   await page.keyboard.press("Enter");
-  await sleep(500);
+  const file = `${name}.pic`.toLowerCase();
+  await page.waitForFunction((file) => Plinkart.files.current().name.toLowerCase() === file, {}, file);
 }
 
 async function shareLink(page) {

@@ -30,13 +30,30 @@ function firstDifference(a, b, count) {
   return -1;
 }
 
-// Types keys into the page; gives every sample the page handed over meanwhile,
-// and every sample that reached the speakers.
-async function recordPage(page, act, settleMs) {
+// How many samples there are from the first that is not zero on.
+function soundLength(samples) {
+  const first = samples.findIndex((sample) => sample !== 0);
+  return first < 0 ? 0 : samples.length - first;
+}
+
+// Types keys into the page; gives every sample the page handed over until
+// `wanted` samples from the first sound on were, and every sample that reached
+// the speakers until as many did there (or a few seconds passed: a gap there is
+// only reported).
+async function recordPage(page, act, wanted) {
   await page.evaluate(() => { Plinkart.sound.recording = []; });
   const speakers = await listenToSpeakers();
   await act();
-  await sleep(settleMs);
+  await page.waitForFunction((wanted) => {
+    let length = 0;
+    for (const block of Plinkart.sound.recording) {
+      const first = length > 0 ? 0 : block.findIndex((sample) => sample !== 0);
+      if (first >= 0) length += block.length - first;
+    }
+    return length >= wanted;
+  }, { timeout: 15000 }, wanted);
+  const end = Date.now() + 5000;
+  while (Date.now() < end && soundLength(speakers.sofar()) < wanted) await sleep(50);
   const heard = await speakers();
   const blocks = await page.evaluate(() => {
     const recorded = Plinkart.sound.recording;
@@ -45,6 +62,13 @@ async function recordPage(page, act, settleMs) {
   });
   return { handed: Int16Array.from(blocks.flat()), heard };
 }
+
+// The editor stands on the drawing name (its empty one: none) with nothing
+// left to play: its next sound starts a time line of its own, as at the start
+// of a headless run.
+const quietOn = (page, name = null) => page.waitForFunction(
+  (name) => Plinkart.files.current().name === (name || Plinkart.program.rules.defaultName) &&
+            Plinkart.sound.queuedSeconds() === 0, { timeout: 15000 }, name);
 
 const notesRun = () => runHeadless(["--seed", "5", "--keys", "Right wait:1000 d Right Right Down Down wait:2000 Esc",
                                     "--audio-out", "notes.wav"]);
@@ -58,7 +82,7 @@ function typeNotes(page) {
     for (const [code, key] of [["KeyD", "d"], ["ArrowRight", "ArrowRight"], ["ArrowRight", "ArrowRight"],
                                ["ArrowDown", "ArrowDown"], ["ArrowDown", "ArrowDown"]])
       window.dispatchEvent(new KeyboardEvent("keydown", { code, key }));
-  }), 2500);
+  }), kNotesSamples);
 }
 
 // What reached the speakers is compared too: a gap there is the worklet run
@@ -86,7 +110,7 @@ test("the first key starts the sound; notes and a players' chord are the headles
   page = await openProgram(chromium.browser, `${chromium.url}?seed=5`, { firstKey: "ArrowRight" });
   await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 5000 });
   assert.equal(await page.$eval("#note", (note) => note.textContent), "");
-  await sleep(1000);
+  await quietOn(page);
 
   const typed = await typeNotes(page);
   const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
@@ -99,14 +123,14 @@ test("the first key starts the sound; notes and a players' chord are the headles
   // its sound runs, the page plays nothing (a slow engine takes over a second).
   page = await openProgram(chromium.browser, `${chromium.url}?seed=5`, { firstKey: "ArrowRight" });
   await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 5000 });
-  await sleep(1000);
+  await quietOn(page);
   await page.keyboard.press("F4");
   await page.keyboard.type("CHORDS");
   await page.keyboard.press("Enter");
-  await sleep(1000);
+  await quietOn(page, "CHORDS.pic");
   const played = await recordPage(page, async () => {
     await page.keyboard.press("F6");
-  }, 1500);
+  }, kChordSamples);
   await page.keyboard.press("F6");
   const wantChord = fromFirstSound(wavSamples(path.join(chord, "chord.wav")));
   assert.equal(firstDifference(fromFirstSound(played.handed), wantChord, kChordSamples), -1,
@@ -131,7 +155,7 @@ test("typed notes keep their time when the context's clock stalls and jumps", { 
   await page.waitForFunction(() => typeof Plinkart === "object" && Plinkart.running, { timeout: 30000 });
   await page.keyboard.press("ArrowRight");
   await page.waitForFunction(() => Plinkart.sound.state === "running", { timeout: 5000 });
-  await sleep(1000);
+  await quietOn(page);
   const typed = await typeNotes(page);
   const wantNotes = fromFirstSound(wavSamples(path.join(notes, "notes.wav")));
   assert.equal(firstDifference(fromFirstSound(typed.handed), wantNotes, kNotesSamples), -1, "the typed notes differ");

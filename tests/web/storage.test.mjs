@@ -4,14 +4,14 @@
 // when the page reloads, closes or starts again.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { lacks, openProgram, servedInChromium, sleep } from "./support.mjs";
+import { inputTaken, lacks, openProgram, servedInChromium } from "./support.mjs";
 
 const context = servedInChromium();
 
 // A page of the program, past its title (a key ends it).
 async function open(url = context.url, options = {}) {
   const page = await openProgram(context.browser, url, { firstKey: "ArrowRight", ...options });
-  await sleep(300);
+  await inputTaken(page);
   return page;
 }
 
@@ -74,7 +74,7 @@ test("two tabs saving, deleting and renaming in turn lose nothing, and each list
   await one.keyboard.down("Shift");
   await one.keyboard.press("F7");
   await one.keyboard.up("Shift");
-  await sleep(500);
+  await inputTaken(one);
   for (const key of ["ArrowRight", "Enter", "Escape"]) await one.keyboard.press(key);
   await one.waitForFunction(() => Plinkart.storage.writes > 1);
   for (const page of [one, two]) await page.evaluate(() => Plinkart.storage.settled());
@@ -234,7 +234,7 @@ test("the drawing as it stands is back after a reload, a closed tab and Start ag
   const working = await page.evaluate(() => Plinkart.files.current());
   // Within a second, in the browser's storage.
   await page.waitForFunction((text) => Plinkart.storage.work && Plinkart.storage.work.text === text, {}, working.text);
-  await sleep(200);
+  await page.evaluate(() => Plinkart.storage.settled());
 
   const shown = async (page, what) => {
     // No title show: the drawing stands as the program starts.

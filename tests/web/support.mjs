@@ -128,12 +128,18 @@ export async function listenToSpeakers() {
     recorder.stdout.once("data", resolve);
     recorder.once("close", () => reject(new Error(`parec ended: ${recorder.stderr.read()}`)));
   });
-  return async () => {
-    recorder.kill();
-    await ended;
+  const samples = () => {
     const bytes = Buffer.concat(chunks);
     return new Int16Array(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + (bytes.length & ~1)));
   };
+  const stop = async () => {
+    recorder.kill();
+    await ended;
+    return samples();
+  };
+  // What it has recorded so far, while it goes on.
+  stop.sofar = samples;
+  return stop;
 }
 
 // An X server for the engine that needs a window (MiniBrowser); gives its display.
@@ -265,6 +271,13 @@ export function runHeadless(args, folder = freshFolder()) {
   const out = execFileSync(binary, ["--headless", "--mouse", ...args], { cwd: folder, timeout: 60000 });
   fs.writeFileSync(path.join(folder, "out.txt"), out);
   return folder;
+}
+
+// Resolves once the program has taken every key and click the page held for
+// it, into its own queue: what it does with them may still be under way.
+export function inputTaken(page) {
+  return page.waitForFunction(() => Plinkart.input.keys.length === 0 && Plinkart.input.clicks.length === 0,
+                              { timeout: 15000 });
 }
 
 // Polls until the canvas shows exactly the pixels of the PNG file, or the

@@ -7,7 +7,8 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { test } from "node:test";
-import { canvasMatches, lacks, pagePointOf, programShown, runHeadless, servedInChromium, sleep } from "./support.mjs";
+import { canvasMatches, inputTaken, lacks, pagePointOf, programShown, runHeadless,
+         servedInChromium } from "./support.mjs";
 
 const context = servedInChromium({ touchScreen: true });
 const phone = { skip: lacks("phone") };
@@ -32,7 +33,7 @@ async function tapKey(page, key) {
     return { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 };
   });
   await page.touchscreen.tap(box.x, box.y);
-  await sleep(150);
+  await inputTaken(page);
 }
 
 const keybarShown = (page) => page.$eval("#keybar", (bar) => !bar.hidden && bar.getBoundingClientRect().height > 0);
